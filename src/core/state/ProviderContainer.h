@@ -1,0 +1,182 @@
+#pragma once
+
+#include "core/state/ProviderHolder.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class ProviderContainer;
+
+// A named way to build one state holder (or service) of type T. Providers are
+// global constants; the container creates the holder on first read and keeps
+// it for its own life.
+template<class T>
+class Provider
+{
+public:
+    using Factory = std::function<std::unique_ptr<T>(ProviderContainer &)>;
+    Provider(const char *name, Factory factory) : m_name(name), m_factory(std::move(factory)) {}
+    const char *name() const { return m_name; }
+    const Factory &factory() const { return m_factory; }
+
+private:
+    const char *m_name;
+    Factory m_factory;
+};
+
+// A provider per argument (productProvider(id)): one holder per distinct key.
+template<class T, class Arg>
+class ProviderFamily
+{
+public:
+    using Factory = std::function<std::unique_ptr<T>(ProviderContainer &, const Arg &)>;
+    ProviderFamily(const char *name, Factory factory) : m_name(name), m_factory(std::move(factory)) {}
+    const char *name() const { return m_name; }
+    const Factory &factory() const { return m_factory; }
+
+private:
+    const char *m_name;
+    Factory m_factory;
+};
+
+namespace state_detail {
+inline std::string keyOf(const QString &arg) { return arg.toStdString(); }
+inline std::string keyOf(const std::string &arg) { return arg; }
+template<class N>
+    requires std::is_arithmetic_v<N>
+std::string keyOf(N arg) { return std::to_string(arg); }
+} // namespace state_detail
+
+class ProviderContainer
+{
+public:
+    ProviderContainer() = default;
+    ~ProviderContainer();
+    ProviderContainer(const ProviderContainer &) = delete;
+    ProviderContainer &operator=(const ProviderContainer &) = delete;
+
+    // The application's container.
+    static ProviderContainer &app();
+    // Points app() at another container (tests); nullptr restores the default.
+    static void setApp(ProviderContainer *container);
+
+    template<class T>
+    T &read(const Provider<T> &provider)
+    {
+        return readSlot<T>(slotKey(&provider, {}), [&] { return makeFrom(provider); });
+    }
+
+    template<class T, class Arg>
+    T &read(const ProviderFamily<T, Arg> &family, const Arg &arg)
+    {
+        return readSlot<T>(slotKey(&family, state_detail::keyOf(arg)), [&] {
+            const auto it = m_familyOverrides.find(&family);
+            if (it != m_familyOverrides.end())
+                return std::unique_ptr<T>(static_cast<T *>(it->second(*this, &arg)));
+            return family.factory()(*this, arg);
+        });
+    }
+
+    // True when the holder has been created already.
+    template<class T>
+    bool exists(const Provider<T> &provider) const
+    {
+        return m_slots.count(slotKey(&provider, {})) > 0;
+    }
+
+    // Fetch again while the old value stays readable.
+    template<class T>
+    void invalidate(const Provider<T> &provider)
+    {
+        invalidateSlot(slotKey(&provider, {}));
+    }
+    template<class T, class Arg>
+    void invalidate(const ProviderFamily<T, Arg> &family, const Arg &arg)
+    {
+        invalidateSlot(slotKey(&family, state_detail::keyOf(arg)));
+    }
+    // Every member of a family.
+    template<class T, class Arg>
+    void invalidateAll(const ProviderFamily<T, Arg> &family)
+    {
+        invalidatePrefix(&family);
+    }
+
+    // Invalidates and returns the holder.
+    template<class T>
+    T &refresh(const Provider<T> &provider)
+    {
+        const bool existed = exists(provider);
+        T &holder = read(provider);
+        if (existed)
+            invalidate(provider);
+        return holder;
+    }
+
+    // Replaces what a provider builds (tests); set before the first read.
+    template<class T>
+    void overrideWith(const Provider<T> &provider, std::type_identity_t<typename Provider<T>::Factory> factory)
+    {
+        m_overrides[&provider] = [factory](ProviderContainer &c) -> void * { return factory(c).release(); };
+    }
+    template<class T, class Arg>
+    void overrideWith(const ProviderFamily<T, Arg> &family,
+                      std::type_identity_t<typename ProviderFamily<T, Arg>::Factory> factory)
+    {
+        m_familyOverrides[&family] = [factory](ProviderContainer &c, const void *arg) -> void * {
+            return factory(c, *static_cast<const Arg *>(arg)).release();
+        };
+    }
+
+    // Drops every holder (they are rebuilt on the next read).
+    void reset();
+
+private:
+    struct Slot
+    {
+        std::shared_ptr<void> object;
+        ProviderHolder *holder = nullptr; // when the object is a state holder
+    };
+    using SlotKey = std::pair<const void *, std::string>;
+
+    static SlotKey slotKey(const void *provider, std::string arg) { return {provider, std::move(arg)}; }
+
+    template<class T>
+    std::unique_ptr<T> makeFrom(const Provider<T> &provider)
+    {
+        const auto it = m_overrides.find(&provider);
+        if (it != m_overrides.end())
+            return std::unique_ptr<T>(static_cast<T *>(it->second(*this)));
+        return provider.factory()(*this);
+    }
+
+    template<class T, class Make>
+    T &readSlot(const SlotKey &key, Make make)
+    {
+        auto it = m_slots.find(key);
+        if (it == m_slots.end()) {
+            std::unique_ptr<T> created = make();
+            Slot slot;
+            if constexpr (std::is_base_of_v<ProviderHolder, T>)
+                slot.holder = created.get();
+            slot.object = std::shared_ptr<T>(std::move(created));
+            it = m_slots.emplace(key, std::move(slot)).first;
+            m_creationOrder.push_back(key);
+        }
+        return *static_cast<T *>(it->second.object.get());
+    }
+
+    void invalidateSlot(const SlotKey &key);
+    void invalidatePrefix(const void *provider);
+
+    std::map<SlotKey, Slot> m_slots;
+    std::vector<SlotKey> m_creationOrder;
+    std::map<const void *, std::function<void *(ProviderContainer &)>> m_overrides;
+    std::map<const void *, std::function<void *(ProviderContainer &, const void *)>> m_familyOverrides;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+
+// The waits and ages the system works by, in one place so tests can shrink
+// them (AppDurations::current() is mutable; ScopedDurations restores it).
+struct AppDurations
+{
+    using ms = std::chrono::milliseconds;
+
+    ms connectTimeout{30'000};          // backend client: connect
+    ms receiveTimeout{30'000};          // backend client: answer
+    ms sessionCheckTimeout{5'000};      // start-up verification, refresh, profile
+    ms syncInterval{300'000};           // periodic replay of the queue
+    ms replayPause{200};                // pause after each replayed request
+    ms queueExpiry{7LL * 24 * 3600 * 1000};       // queued request needs review
+    ms offlineLoginValidity{7LL * 24 * 3600 * 1000}; // since the last online sign-in
+    ms archiveBackoffMax{60LL * 60 * 1000};       // longest wait before an archive retry
+
+    static AppDurations &current();
+};
+
+// Restores the durations on scope exit (tests).
+class ScopedDurations
+{
+public:
+    ScopedDurations() : m_saved(AppDurations::current()) {}
+    ~ScopedDurations() { AppDurations::current() = m_saved; }
+    ScopedDurations(const ScopedDurations &) = delete;
+    ScopedDurations &operator=(const ScopedDurations &) = delete;
+
+private:
+    AppDurations m_saved;
+};

@@ -1,0 +1,34 @@
+#include "core/utils/Clock.h"
+
+namespace {
+std::shared_ptr<Clock> &current()
+{
+    static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
+    return clock;
+}
+} // namespace
+
+QDateTime SystemClock::currentDateTime() const
+{
+    return QDateTime::currentDateTime();
+}
+
+Clock &Clock::instance()
+{
+    return *current();
+}
+
+QDateTime Clock::now()
+{
+    return instance().currentDateTime();
+}
+
+qint64 Clock::nowMs()
+{
+    return now().toMSecsSinceEpoch();
+}
+
+void Clock::setInstance(std::shared_ptr<Clock> clock)
+{
+    current() = clock ? std::move(clock) : std::make_shared<SystemClock>();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+// Every body, reader and writer uses ordered_json: it keeps the members in
+// the order they arrived and tells 2 from 2.0.
+using Json = nlohmann::ordered_json;
+
+namespace json {
+
+QString toQString(const std::string &text);
+std::string toStd(const QString &text);
+
+// Parses bytes as JSON; nullopt when they are not JSON at all.
+std::optional<Json> parse(const QByteArray &bytes);
+QByteArray dump(const Json &value);
+
+// A member as text when it is a string, else nullopt (also when absent).
+std::optional<QString> optString(const Json &object, const char *key);
+// A member as text when it is a string, else the fallback.
+QString stringOr(const Json &object, const char *key, const QString &fallback = {});
+bool has(const Json &object, const char *key);
+// True when the member is absent or null.
+bool isNullOrMissing(const Json &object, const char *key);
+
+// The member, or a null value when absent or when object is not an object.
+const Json &member(const Json &object, const char *key);
+
+// Renders any JSON value as plain text: strings without quotes, others dumped.
+QString displayText(const Json &value);
+
+} // namespace json

@@ -1,0 +1,123 @@
+#include "core/state/AsyncNotifier.h"
+#include "core/state/ProviderContainer.h"
+#include "support/Await.h"
+#include "support/TestRunner.h"
+
+#include <QCoroTimer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct Counter
+{
+    int value = 0;
+};
+
+class CounterNotifier : public StateNotifier<Counter>
+{
+public:
+    void increment() { setState(Counter{state().value + 1}); }
+};
+
+int builtCounters = 0;
+const Provider<CounterNotifier> counterProvider("counterProvider", [](ProviderContainer &) {
+    ++builtCounters;
+    return std::make_unique<CounterNotifier>();
+});
+
+const ProviderFamily<CounterNotifier, int> counterFamily("counterFamily", [](ProviderContainer &, const int &start) {
+    auto notifier = std::make_unique<CounterNotifier>();
+    for (int i = 0; i < start; ++i)
+        notifier->increment();
+    return notifier;
+});
+
+// Each fetch answers after its own delay with a value counting the fetches.
+int fetches = 0;
+QCoro::Task<int> delayedFetch(int delayMs)
+{
+    const int mine = ++fetches;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(delayMs);
+    co_await timer;
+    co_return mine;
+}
+
+} // namespace
+
+class ProviderContainerTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void holderIsBuiltOnceAndShared()
+    {
+        builtCounters = 0;
+        ProviderContainer container;
+        container.read(counterProvider).increment();
+        QCOMPARE(container.read(counterProvider).state().value, 1);
+        QCOMPARE(builtCounters, 1);
+    }
+
+    void familyKeepsOneHolderPerArgument()
+    {
+        ProviderContainer container;
+        QCOMPARE(container.read(counterFamily, 2).state().value, 2);
+        QCOMPARE(container.read(counterFamily, 5).state().value, 5);
+        container.read(counterFamily, 2).increment();
+        QCOMPARE(container.read(counterFamily, 2).state().value, 3);
+    }
+
+    void overrideReplacesTheFactory()
+    {
+        ProviderContainer container;
+        container.overrideWith(counterProvider, [](ProviderContainer &) {
+            auto notifier = std::make_unique<CounterNotifier>();
+            notifier->increment();
+            notifier->increment();
+            return notifier;
+        });
+        QCOMPARE(container.read(counterProvider).state().value, 2);
+    }
+
+    void invalidateKeepsOldValueAndLatestFetchWins()
+    {
+        fetches = 0;
+        int nextDelay = 50;
+        const Provider<AsyncNotifier<int>> numberProvider("numberProvider", [&](ProviderContainer &) {
+            return std::make_unique<AsyncNotifier<int>>([&] { return delayedFetch(nextDelay); });
+        });
+        ProviderContainer container;
+        auto &holder = container.read(numberProvider);
+        QVERIFY(holder.value().isLoading());
+        QCOMPARE(testing::await(holder.future()), 1);
+
+        nextDelay = 80; // the slower fetch starts first and must not win
+        container.invalidate(numberProvider);
+        QVERIFY(holder.value().isRefreshing());
+        QCOMPARE(holder.value().value(), 1);
+        nextDelay = 10;
+        container.invalidate(numberProvider);
+        QCOMPARE(testing::await(holder.future()), 3);
+        QTest::qWait(100);
+        QCOMPARE(holder.value().value(), 3);
+    }
+
+    void failedFetchKeepsTheError()
+    {
+        const Provider<AsyncNotifier<int>> failing("failing", [](ProviderContainer &) {
+            return std::make_unique<AsyncNotifier<int>>([]() -> QCoro::Task<int> {
+                throw std::runtime_error("boom");
+                co_return 0;
+            });
+        });
+        ProviderContainer container;
+        auto &holder = container.read(failing);
+        QTRY_VERIFY(holder.value().hasError());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, testing::await(holder.future()));
+    }
+};
+
+TESOKA_TEST(ProviderContainerTest);
+#include "ProviderContainerTest.moc"
