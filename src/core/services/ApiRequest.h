@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/utils/Exceptions.h"
+#include "core/utils/Json.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// One part of a multipart upload; the body is rebuilt for every send, so a
+// re-sent upload carries the same bytes.
+struct MultipartPart
+{
+    QString name;
+    QString fileName;     // empty for a plain field
+    QString contentType;  // empty for a plain field
+    QByteArray data;
+};
+
+// A request of the backend client, as the services build it and the
+// interceptors change it.
+struct ApiRequest
+{
+    QString method = QStringLiteral("GET");
+    // Relative to the base address ("/sales/"), or a full address.
+    QString path;
+    QList<QPair<QString, QString>> query;
+    HttpHeaders headers;
+    std::optional<Json> body;
+    std::optional<QList<MultipartPart>> multipart;
+
+    // The caller keeps its own offline copy, or the body is not JSON: never queue.
+    bool skipOfflineQueue = false;
+    // Sent by the synchroniser from the queue: a failure is not queued again.
+    bool isReplay = false;
+    // Upload progress (bytes sent, total bytes).
+    std::function<void(qint64, qint64)> onSendProgress;
+
+    // The full address; set by the client before the request hooks run.
+    QUrl url;
+
+    QByteArray header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const;
+    void setHeader(const QByteArray &name, const QByteArray &value);
+    void removeHeader(const QByteArray &name);
+    QString upperMethod() const { return method.toUpper(); }
+    HttpRequestInfo info() const;
+};
+
+// A reply with a status from 200 to 299 (any other status is a failure).
+struct ApiResponse
+{
+    int statusCode = 0;
+    Json data;            // decoded body: JSON, a JSON string of non-JSON text, or null
+    QByteArray rawBody;
+    HttpHeaders headers;
+};
+
+// Decodes a reply body: JSON when it parses, non-empty text as a string, else null.
+Json decodeBody(const QByteArray &raw);
