@@ -1,0 +1,7 @@
+#include "core/services/AuthSessionExpiredController.h"
+
+AuthSessionExpiredController &authSessionExpiredController()
+{
+    static AuthSessionExpiredController controller;
+    return controller;
+}
