@@ -310,12 +310,26 @@ RouterState AppRouter::stateFor(const Location &location, const RouteTable::Matc
     return state;
 }
 
+// The page of a parent route is built as for its own location: its matched
+// path, with its own parameters and no query or extra.
 std::vector<AppRouter::Page> AppRouter::pagesFor(const Resolution &resolution, const QVariant &extra) const
 {
+    const int leaf = resolution.match->node;
     std::vector<Page> pages;
-    for (const int node : m_table.chain(resolution.match->node)) {
-        if (m_table.node(node).route->builder)
-            pages.push_back(Page{node, stateFor(resolution.location, *resolution.match, node, extra), {}, false});
+    for (const int node : m_table.chain(leaf)) {
+        if (!m_table.node(node).route->builder)
+            continue;
+        const RouterState state = stateFor(resolution.location, *resolution.match, node, extra);
+        if (node == leaf) {
+            pages.push_back(Page{node, state, {}, false});
+            continue;
+        }
+        RouteTable::Match own{node, {}};
+        for (const QString &segment : m_table.node(node).segments) {
+            if (segment.startsWith(QLatin1Char(':')))
+                own.parameters.insert(segment.mid(1), state.pathParameters.value(segment.mid(1)));
+        }
+        pages.push_back(Page{node, stateFor(Location::parse(state.matchedLocation), own, node, {}), {}, false});
     }
     return pages;
 }
@@ -387,7 +401,18 @@ void AppRouter::createShell(int branch)
     m_shell->handle = new ShellNavigation(this);
 
     const ShellBuilder &builder = m_table.shell()->builder;
-    QWidget *frame = builder ? builder(*m_shell->handle, m_shell->branches) : nullptr;
+    QWidget *frame = nullptr;
+    try {
+        frame = builder ? builder(*m_shell->handle, m_shell->branches) : nullptr;
+    } catch (...) {
+        // No shell without its page in the root stack.
+        const QPointer<QStackedWidget> branches = m_shell->branches;
+        const QPointer<ShellNavigation> handle = m_shell->handle;
+        m_shell.reset();
+        delete branches;
+        delete handle;
+        throw;
+    }
     if (!frame)
         frame = m_shell->branches;
     if (!m_shell->branches->parent() && frame != m_shell->branches)
@@ -405,11 +430,8 @@ void AppRouter::createShell(int branch)
 // Leaves the shell as the only page of the root stack.
 void AppRouter::enterShell(int branch)
 {
-    if (!m_shell) {
-        discardFrom(m_rootStack, m_root, 0);
+    if (!m_shell)
         createShell(branch);
-        return;
-    }
     closePagesAboveShell();
     while (!m_rootStack.front().shell) {
         discard(m_rootStack.front(), m_root);
@@ -436,10 +458,8 @@ void AppRouter::syncStack(std::vector<Page> &stack, QStackedWidget *host, std::v
     while (keep < stack.size() && keep < wanted.size()) {
         const Page &old = stack[keep];
         const Page &next = wanted[keep];
-        const bool isTop = keep + 1 == wanted.size();
         const bool same = !old.shell && old.widget && old.node >= 0 && old.node == next.node
-            && old.state.matchedLocation == next.state.matchedLocation
-            && (!isTop || old.state.queryParameters == next.state.queryParameters);
+            && old.state.location == next.state.location;
         if (!same)
             break;
         ++keep;

@@ -21,10 +21,10 @@ class ShellNavigation;
 // Shows one page at a time in rootWidget(), chosen by location.
 //
 // go() replaces what is shown: a location outside the shell becomes the whole
-// page stack (its route's parents below it) and leaves the shell; a location
-// in a shell branch shows that branch with its stack replaced, the other
-// branches keeping theirs. Pages that stay (same route, same matched path and,
-// for the top page, the same query) keep their widgets.
+// page stack (the pages of its route's parents below it, each built for the
+// parent's own path) and leaves the shell; a location in a shell branch shows
+// that branch with its stack replaced, the other branches keeping theirs.
+// Pages built for the same route and location as before keep their widgets.
 // push() stacks the location's page on the current page: inside the shell on
 // the current branch, whichever branch the path belongs to; a location
 // outside the shell on top of everything. pop() removes the top page.

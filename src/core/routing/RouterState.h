@@ -11,9 +11,10 @@
 using PathParameters = QMap<QString, QString>;
 using QueryParameters = QList<QPair<QString, QString>>;
 
-// What a page builder or a redirect sees of one navigation. Builders of the
-// pages above and below in a stack get the same location, parameters and
-// extra; matchedLocation, fullPath and name belong to their own route.
+// What a page builder or a redirect sees of one navigation: a redirect sees
+// the whole location, with matchedLocation, fullPath and name of its own
+// route; the page of a parent route is built for the parent's own path (no
+// query, no extra).
 struct RouterState
 {
     QString location;        // path and query, e.g. "/inventory/detail/7?tab=2"

@@ -5,10 +5,12 @@
 
 #include <QLabel>
 #include <QMap>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 // A small route table shaped like the app's: top-level pages, a shell of
@@ -18,6 +20,8 @@ struct RouterFixture
 {
     QMap<QString, int> builds;          // pages built, by route name
     QMap<QString, RouterState> built;   // the last state each route was built with
+    QMap<QString, QPointer<QWidget>> widgets; // the last page built, by route name
+    std::function<void(const RouterState &)> onBuild;
     QStringList redirectLog;            // "<hook>:<matched location>" in call order
     int framesBuilt = 0;
     RouteRedirect guard;                // what the global redirect answers
@@ -29,6 +33,9 @@ struct RouterFixture
             built[state.name] = state;
             auto *label = new QLabel(state.location);
             label->setObjectName(state.name);
+            widgets[state.name] = label;
+            if (onBuild)
+                onBuild(state);
             return label;
         };
     }
