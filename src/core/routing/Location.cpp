@@ -1,0 +1,71 @@
+#include "core/routing/Location.h"
+
+#include <QUrl>
+
+namespace {
+
+QString decode(QString text)
+{
+    text.replace(QLatin1Char('+'), QLatin1Char(' '));
+    return QUrl::fromPercentEncoding(text.toUtf8());
+}
+
+QString encode(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString canonicalPath(QString path)
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/'));
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+} // namespace
+
+Location Location::parse(const QString &text)
+{
+    QString rest = text.section(QLatin1Char('#'), 0, 0);
+    Location location;
+    const qsizetype question = rest.indexOf(QLatin1Char('?'));
+    if (question >= 0) {
+        location.queryText = rest.mid(question + 1);
+        rest.truncate(question);
+    }
+    location.path = canonicalPath(rest);
+    const auto pairs = location.queryText.split(QLatin1Char('&'), Qt::SkipEmptyParts);
+    for (const QString &pair : pairs) {
+        const qsizetype equals = pair.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            location.query.append({decode(pair), QString()});
+        else
+            location.query.append({decode(pair.left(equals)), decode(pair.mid(equals + 1))});
+    }
+    return location;
+}
+
+QString Location::build(const QString &path, const QueryParameters &query)
+{
+    QStringList pairs;
+    for (const auto &[key, value] : query)
+        pairs << encode(key) + QLatin1Char('=') + encode(value);
+    QString text = canonicalPath(path);
+    if (!pairs.isEmpty())
+        text += QLatin1Char('?') + pairs.join(QLatin1Char('&'));
+    return text;
+}
+
+QString Location::toString() const
+{
+    return queryText.isEmpty() ? path : path + QLatin1Char('?') + queryText;
+}
+
+QStringList Location::segments() const
+{
+    if (path == QLatin1String("/"))
+        return {};
+    return path.mid(1).split(QLatin1Char('/'));
+}
