@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <utility>
+
 namespace {
 
 const QString apiPrefix = QStringLiteral("/api");
@@ -123,18 +125,24 @@ void BackendDouble::script(const QString &method, const QString &path, BackendRe
 int BackendDouble::heldRequestCount() const
 {
     int count = 0;
-    for (const auto &socket : m_held)
-        count += socket && socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+    for (const auto &held : m_held)
+        count += held.socket && held.socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
     return count;
+}
+
+void BackendDouble::releaseHeldRequests()
+{
+    const auto held = std::exchange(m_held, {});
+    for (const auto &request : held)
+        LoopbackHttpServer::send(request.socket, request.reply);
 }
 
 void BackendDouble::dropHeldRequests()
 {
-    const auto held = m_held;
-    m_held.clear();
-    for (const auto &socket : held) {
-        if (socket)
-            socket->abort();
+    const auto held = std::exchange(m_held, {});
+    for (const auto &request : held) {
+        if (request.socket)
+            request.socket->abort();
     }
 }
 
@@ -271,8 +279,10 @@ std::optional<BackendReply> BackendDouble::refuseUnauthorised(const RecordedRequ
 void BackendDouble::deliver(QTcpSocket *socket, const BackendReply &reply)
 {
     if (reply.noAnswer) {
-        m_held.removeIf([](const QPointer<QTcpSocket> &held) { return held.isNull(); });
-        m_held.append(socket);
+        m_held.removeIf([](const HeldRequest &held) { return held.socket.isNull(); });
+        BackendReply later = reply;
+        later.noAnswer = false;
+        m_held.append(HeldRequest{socket, later});
         return;
     }
     if (reply.delayMs <= 0) {

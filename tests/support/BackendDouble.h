@@ -70,9 +70,13 @@ public:
     // times: how many requests it answers (RouteScripts::Persistent: all).
     void script(const QString &method, const QString &path, BackendReply reply, int times);
     void clearScripts() { m_scripts.clear(); }
-    // Requests answered with BackendReply::hold() and still open.
+    // Held requests (BackendReply::hold(), held()) whose connection is open.
     int heldRequestCount() const;
-    // Closes the held requests' connections (RemoteHostClosedError).
+    // Answers the held requests with their replies, in arrival order.
+    void releaseHeldRequests();
+    // Closes the held requests' connections. Qt's client then sends such a
+    // request once more on a new connection (it reaches the journal again),
+    // and reports an error only if that fails too.
     void dropHeldRequests();
 
     // --- routes
@@ -121,6 +125,11 @@ private:
     IdempotencyCache m_idempotency;
     BackendAuth m_auth;
     std::map<QString, std::unique_ptr<CollectionStore>> m_collections;
-    QList<QPointer<QTcpSocket>> m_held;
+    struct HeldRequest
+    {
+        QPointer<QTcpSocket> socket;
+        BackendReply reply;
+    };
+    QList<HeldRequest> m_held;
     bool m_authRequired = true;
 };

@@ -55,6 +55,13 @@ BackendReply BackendReply::after(int ms) const
     return copy;
 }
 
+BackendReply BackendReply::held() const
+{
+    BackendReply copy = *this;
+    copy.noAnswer = true;
+    return copy;
+}
+
 Json BackendReply::bodyJson() const
 {
     return json::parse(body).value_or(Json());

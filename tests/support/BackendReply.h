@@ -16,7 +16,7 @@ struct BackendReply
     QByteArray contentType = "application/json"; // empty: no Content-Type header
     QList<QPair<QByteArray, QByteArray>> headers;  // extra headers
     int delayMs = 0;        // answer this long after the request arrived
-    bool noAnswer = false;  // never answer; the connection stays open
+    bool noAnswer = false;  // held: no answer until released or dropped
     bool fromRoute = false; // in a script: the route answers, after delayMs
 
     static BackendReply json(int status, const Json &body);
@@ -29,13 +29,15 @@ struct BackendReply
     static BackendReply detail(int status, const QString &text);
     // 404 {"detail": "Not found."}
     static BackendReply notFound();
-    // Holds the request open without an answer.
+    // Holds the request open without an answer (released as an empty 200).
     static BackendReply hold();
     // In a script: let the route answer (combine with after() to delay it).
     static BackendReply route();
 
     // A copy answered ms milliseconds late.
     BackendReply after(int ms) const;
+    // A copy held without an answer until BackendDouble::releaseHeldRequests().
+    BackendReply held() const;
     // The body as JSON; null when it is empty or not JSON.
     Json bodyJson() const;
     bool isSuccess() const { return status >= 200 && status < 300; }

@@ -34,6 +34,25 @@ bool isControlKey(const QString &key)
         || key == QLatin1String("ordering");
 }
 
+// Decimals travel as numbers or as text ("2500.00"); both sort by value.
+std::optional<double> numericValue(const Json &value)
+{
+    if (value.is_number())
+        return value.get<double>();
+    bool ok = false;
+    const double number = value.is_string() ? json::toQString(value.get<std::string>()).toDouble(&ok) : 0.0;
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+bool lessThan(const Json &left, const Json &right)
+{
+    const auto a = numericValue(left);
+    const auto b = numericValue(right);
+    if (a && b)
+        return *a < *b;
+    return left < right;
+}
+
 void sortItems(std::vector<Json> &items, const QString &ordering)
 {
     const QStringList fields = ordering.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -45,9 +64,10 @@ void sortItems(std::vector<Json> &items, const QString &ordering)
             const std::string key = json::toStd(field.trimmed());
             const Json &left = json::member(a, key.c_str());
             const Json &right = json::member(b, key.c_str());
-            if (left == right)
-                continue;
-            return descending ? right < left : left < right;
+            if (lessThan(left, right))
+                return !descending;
+            if (lessThan(right, left))
+                return descending;
         }
         return false;
     });
