@@ -153,7 +153,8 @@ void BackendDouble::route(const QString &method, const QString &path, RouteHandl
 
 CollectionStore &BackendDouble::addCollection(const QString &path, CollectionStore::IdKind idKind, RouteAccess access)
 {
-    Q_ASSERT(path.endsWith(QLatin1Char('/')));
+    if (!path.startsWith(QLatin1Char('/')) || !path.endsWith(QLatin1Char('/')))
+        qFatal("BackendDouble::addCollection: the path must begin and end with '/': %s", qPrintable(path));
     auto &slot = m_collections[path];
     if (slot)
         return *slot;
@@ -175,7 +176,8 @@ CollectionStore &BackendDouble::addCollection(const QString &path, CollectionSto
 CollectionStore &BackendDouble::collection(const QString &path)
 {
     const auto it = m_collections.find(path);
-    Q_ASSERT_X(it != m_collections.end(), "BackendDouble::collection", qPrintable(path));
+    if (it == m_collections.end())
+        qFatal("BackendDouble::collection: no collection at %s", qPrintable(path));
     return *it->second;
 }
 

@@ -64,7 +64,10 @@ public:
     RequestJournal &journal() { return m_journal; }
     void clearRequests() { m_journal.clear(); }
 
-    // --- scripts: override the answer to matching requests
+    // --- scripts: override the answer to matching requests. A script answers
+    // before the token check and the idempotency replay, and its answer is
+    // never replayed; a BackendReply::route() script lets the route answer
+    // as usual, only later (after()) or on release (held()).
     void scriptOnce(const QString &method, const QString &path, BackendReply reply);
     void scriptAlways(const QString &method, const QString &path, BackendReply reply);
     // times: how many requests it answers (RouteScripts::Persistent: all).
@@ -83,11 +86,12 @@ public:
     void route(const QString &method, const QString &path, RouteHandler handler,
                RouteAccess access = RouteAccess::SignedIn);
     // Serves a collection at path: GET and POST there, GET, PUT, PATCH and
-    // DELETE at path + ":id/". Returns its store (also for seeding).
+    // DELETE at path + ":id/". Returns its store (also for seeding); a second
+    // call for the same path returns the same store.
     CollectionStore &addCollection(const QString &path,
                                    CollectionStore::IdKind idKind = CollectionStore::IdKind::Integer,
                                    RouteAccess access = RouteAccess::SignedIn);
-    // The store served at path; it must have been added.
+    // The store served at path; a path never added ends the test run.
     CollectionStore &collection(const QString &path);
     bool hasCollection(const QString &path) const { return m_collections.count(path) > 0; }
 

@@ -20,7 +20,7 @@ struct RecordedRequest
     bool underApi = true; // false for a path outside "/api" (journal lookups skip it)
     QUrl url;             // absolute, as received (path and query)
     QList<QPair<QString, QString>> query;            // decoded, in the order sent
-    QList<QPair<QByteArray, QByteArray>> headers;    // as received
+    QList<QPair<QByteArray, QByteArray>> headers;    // as received, in wire order
     QByteArray body;      // raw bytes
     qint64 receivedAtMs = 0; // wall clock, for checking pauses between requests
 

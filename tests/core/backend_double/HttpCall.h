@@ -26,6 +26,12 @@ struct Result
     Json json() const { return json::parse(body).value_or(Json()); }
 };
 
+// JSON as text, for QCOMPARE.
+inline QString dump(const Json &value)
+{
+    return json::toQString(value.dump());
+}
+
 inline Headers bearer(const QString &token)
 {
     return {{"Authorization", "Bearer " + token.toUtf8()}};
