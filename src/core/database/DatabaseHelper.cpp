@@ -50,7 +50,7 @@ QString placeholders(qsizetype count)
     return marks.join(QLatin1String(", "));
 }
 
-// Inserts a column -> value map; only the caller's known columns reach the SQL text.
+// Inserts a column -> value map; values are bound, column names quoted.
 qint64 insertRow(sqlite::Database &db, const QString &verb, const QString &table, const QVariantMap &row)
 {
     QStringList columns;
@@ -65,10 +65,11 @@ qint64 insertRow(sqlite::Database &db, const QString &verb, const QString &table
     return db.lastInsertRowId();
 }
 
+// The columns of sale_items, the only names insertSaleItem lets into its SQL.
 const QStringList saleItemColumns = {
-    QStringLiteral("id"),         QStringLiteral("sale_id"),  QStringLiteral("product_id"),
+    QStringLiteral("id"),       QStringLiteral("sale_id"),    QStringLiteral("product_id"),
     QStringLiteral("product_name"), QStringLiteral("quantity"), QStringLiteral("unit_price"),
-    QStringLiteral("discount"),   QStringLiteral("total"),    QStringLiteral("synced"),
+    QStringLiteral("discount"), QStringLiteral("total"),      QStringLiteral("synced"),
 };
 
 const char *const archiveColumns = "id, sale_number, customer_id, customer_name, total_amount, discount, tax, "
