@@ -24,18 +24,8 @@ struct Figure
     double meanUs = 0;
 };
 
-Figure measure(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
+Figure summarise(std::vector<double> samples)
 {
-    std::vector<double> samples;
-    samples.reserve(runs);
-    QElapsedTimer timer;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        timer.start();
-        work();
-        samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
-    }
     double total = 0;
     for (double sample : samples)
         total += sample;
@@ -43,12 +33,40 @@ Figure measure(int runs, const std::function<void()> &prepare, const std::functi
     return {samples[samples.size() / 2], total / double(samples.size())};
 }
 
-void print(const char *name, const Figure &figure, const Figure &floor, double target = 0)
+// The disk's speed drifts during a run, so every sample of a figure is paired
+// with a floor sample taken just before it and the ratio uses those.
+struct Paired
 {
-    std::printf("%-46s median %8.1f us  mean %8.1f us  ratio %5.2fx", name, figure.medianUs, figure.meanUs,
-                figure.medianUs / floor.medianUs);
+    Figure figure;
+    Figure floor;
+};
+
+Paired measure(int runs, const std::function<void()> &floorWork, const std::function<void()> &prepare,
+               const std::function<void()> &work)
+{
+    std::vector<double> samples;
+    std::vector<double> floorSamples;
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        timer.start();
+        floorWork();
+        floorSamples.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        if (prepare)
+            prepare();
+        timer.start();
+        work();
+        samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
+    }
+    return {summarise(samples), summarise(floorSamples)};
+}
+
+void print(const char *name, const Paired &paired, double target = 0)
+{
+    const double ratio = paired.figure.medianUs / paired.floor.medianUs;
+    std::printf("%-42s median %8.1f us  mean %8.1f us  floor %6.1f us  ratio %5.2fx", name, paired.figure.medianUs,
+                paired.figure.meanUs, paired.floor.medianUs, ratio);
     if (target > 0)
-        std::printf("  (target <= %.0fx: %s)", target, figure.medianUs / floor.medianUs <= target ? "met" : "MISSED");
+        std::printf("  (target <= %.0fx: %s)", target, ratio <= target ? "met" : "MISSED");
     std::printf("\n");
 }
 
@@ -78,15 +96,16 @@ int main(int argc, char **argv)
     bare.open(QDir(directory).filePath(QStringLiteral("floor.db")));
     bare.execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)"));
     sqlite::Statement insert = bare.prepare(QStringLiteral("INSERT INTO t (v) VALUES (?)"));
-    const Figure floor = measure(2000, {}, [&] {
+    const auto floorCommit = [&] {
         insert.reset();
         insert.bind(1, QStringLiteral("x")).exec();
-    });
+    };
+    const Paired floor = measure(1000, floorCommit, {}, floorCommit);
 
     // 10,000 requests across 25 shops in one file, then one replay pass.
     queue.initialize();
     int n = 0;
-    const Figure enqueue = measure(10000, {}, [&] {
+    const Paired enqueue = measure(10000, floorCommit, {}, [&] {
         const int shop = n % 25;
         const int priority = n % 3 == 0 ? 1 : (n % 3 == 1 ? 0 : 100);
         queue.enqueue(QStringLiteral("POST"), QStringLiteral("/expenses/"), Json{{"amount", n}, {"shop", shop}},
@@ -95,9 +114,13 @@ int main(int argc, char **argv)
         ++n;
     });
     std::vector<QueuedRequest> pending;
-    const Figure read = measure(1, {}, [&] { pending = queue.getPendingRequests(); });
+    QElapsedTimer readTimer;
+    readTimer.start();
+    pending = queue.getPendingRequests();
+    const double readMs = double(readTimer.nsecsElapsed()) / 1e6;
     size_t next = 0;
-    const Figure processed = measure(int(pending.size()), {}, [&] { queue.markAsProcessed(pending[next++].id); });
+    const Paired processed =
+        measure(int(pending.size()), floorCommit, {}, [&] { queue.markAsProcessed(pending[next++].id); });
 
     // One enqueue at the cap: the shop is topped up to 500 rows before each run.
     const QString capShop = QStringLiteral("shop-cap");
@@ -112,7 +135,7 @@ int main(int argc, char **argv)
                        {i, capShop});
         });
     };
-    const Figure atCap = measure(200, topUp, [&] {
+    const Paired atCap = measure(200, floorCommit, topUp, [&] {
         queue.enqueue(QStringLiteral("PATCH"), QStringLiteral("/products/1/"), Json{{"quantity", 3}}, Json::object(),
                       0, 3, std::nullopt, capShop);
     });
@@ -120,7 +143,7 @@ int main(int argc, char **argv)
     // One offline sale: the sale, five lines and its queue row in one transaction.
     helper.initializeForShop(QStringLiteral("shop-1"));
     int saleNo = 0;
-    const Figure sale = measure(500, {}, [&] {
+    const Paired sale = measure(500, floorCommit, {}, [&] {
         const QString id = QStringLiteral("local-%1").arg(++saleNo);
         helper.runInTransaction([&](sqlite::Database &) {
             DatabaseHelper::OfflineSale values;
@@ -148,13 +171,13 @@ int main(int argc, char **argv)
     });
 
     std::printf("Local store on %s\n", qPrintable(directory));
-    print("floor: bare single-row commit", floor, floor);
-    print("enqueue (10,000 over 25 shops, 400 each)", enqueue, floor, 2);
-    print("enqueue at the cap, evicting 10 rows", atCap, floor);
-    print("offline sale + 5 lines + queue row", sale, floor, 3);
-    print("markAsProcessed (per request)", processed, floor);
-    std::printf("%-46s total  %8.1f ms for %zu requests (%.1f us each)\n", "getPendingRequests (priority order)",
-                read.medianUs / 1000.0, pending.size(), read.medianUs / double(pending.size()));
+    print("floor: bare single-row commit", floor);
+    print("enqueue (10,000 over 25 shops, 400 each)", enqueue, 2);
+    print("enqueue at the cap, evicting 10 rows", atCap);
+    print("offline sale + 5 lines + queue row", sale, 3);
+    print("markAsProcessed (per request)", processed);
+    std::printf("%-42s total  %8.1f ms for %zu requests (%.1f us each)\n", "getPendingRequests (priority order)",
+                readMs, pending.size(), readMs * 1000.0 / double(pending.size()));
     helper.closeDatabase();
     return 0;
 }
