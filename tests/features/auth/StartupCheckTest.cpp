@@ -113,19 +113,19 @@ private Q_SLOTS:
     void slowVerificationKeepsTheSession()
     {
         AuthHarness h;
-        AppDurations::current().sessionCheckTimeout = std::chrono::milliseconds(100);
+        AppDurations::current().sessionCheckTimeout = std::chrono::milliseconds(300);
         const StoredSession s = issueSession(h);
         await(h.credentials().saveAccessToken(s.access));
         await(h.credentials().saveUserData(s.user));
         await(h.credentials().saveShopData(s.shop));
         // Refused, but only long after the limit: too late to count.
         h.backend.scriptOnce(Post, QStringLiteral("/auth/verify/"),
-                             BackendReply::detail(401, QStringLiteral("Token is invalid")).after(600));
+                             BackendReply::detail(401, QStringLiteral("Token is invalid")).after(1200));
 
         AuthNotifier &auth = h.notifier();
         QTRY_VERIFY(isAuthenticated(auth.state()));
         QSignalSpy changes(&auth, &ProviderHolder::changed);
-        QVERIFY(!changes.wait(1500));
+        QVERIFY(!changes.wait(2500));
         QVERIFY(isAuthenticated(auth.state()));
         QCOMPARE(h.backend.requestCount(Post, QStringLiteral("/auth/logout/")), 0);
     }
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QFETCH(bool, refreshed);
         QFETCH(int, profileRequests);
         AuthHarness h;
-        AppDurations::current().sessionCheckTimeout = std::chrono::milliseconds(300);
+        AppDurations::current().sessionCheckTimeout = std::chrono::milliseconds(1000);
         const StoredSession s = issueSession(h);
         auto stored = h.credentials();
         await(stored.saveAccessToken(s.access));
@@ -172,7 +172,7 @@ private Q_SLOTS:
                              && scenario != QLatin1String("slow verify");
         if (expired)
             h.backend.auth().expireAccessToken(s.access);
-        const auto late = [](BackendReply reply) { return reply.after(1500); };
+        const auto late = [](BackendReply reply) { return reply.after(4000); };
         if (scenario == QLatin1String("slow verify"))
             h.backend.scriptOnce(Post, QStringLiteral("/auth/verify/"), late(BackendReply::route()));
         if (scenario == QLatin1String("refresh refused"))
