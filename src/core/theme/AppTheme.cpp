@@ -262,7 +262,12 @@ QPalette AppTheme::palette()
 QString AppTheme::styleSheet()
 {
     const ThemeData &t = lightTheme();
-    QString sheet = buttonSheet(t) + inputSheet(t.inputDecoration);
+    // Fonts of push buttons and fields come from the sheet: with a sheet
+    // installed, Qt ignores per-class application fonts.
+    QString sheet = QStringLiteral("QPushButton { %1 }\n").arg(t.elevatedButton.textStyle.css());
+    sheet += QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox, QComboBox { %1 }\n")
+                 .arg(AppTypography::bodyLarge().css());
+    sheet += buttonSheet(t) + inputSheet(t.inputDecoration);
     sheet += QStringLiteral("QDialog { background: %1; }\n").arg(css(t.dialog->background));
     sheet += QStringLiteral("QFrame[frameShape=\"4\"], QFrame[frameShape=\"5\"] { border: none; background: %1;"
                             " min-height: 1px; max-height: 1px; }\n")
@@ -282,8 +287,5 @@ void AppTheme::apply(QApplication &app)
         app.setStyle(fusion); // the same look on every platform under our palette and sheet
     app.setPalette(palette());
     QApplication::setFont(AppTypography::bodyMedium());
-    QApplication::setFont(AppTypography::button(), "QPushButton");
-    for (const char *field : {"QLineEdit", "QPlainTextEdit", "QTextEdit", "QAbstractSpinBox", "QComboBox"})
-        QApplication::setFont(AppTypography::bodyLarge(), field);
     app.setStyleSheet(styleSheet());
 }
