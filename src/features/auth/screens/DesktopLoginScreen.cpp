@@ -121,12 +121,13 @@ QVariantAnimation *progressAnimation(QObject *parent, int durationMs, QEasingCur
     return animation;
 }
 
-// Runs the animation from where it is towards 1 (forward) or 0.
-void animateTowards(QVariantAnimation *animation, bool forward)
+// Runs the animation from where it is towards 1 (forward) or 0. False when
+// it is already there, so nothing runs and no finished() will come.
+bool animateTowards(QVariantAnimation *animation, bool forward)
 {
     const auto direction = forward ? QAbstractAnimation::Forward : QAbstractAnimation::Backward;
     if (animation->state() == QAbstractAnimation::Running && animation->direction() == direction)
-        return;
+        return true;
     const int elapsed = animation->state() == QAbstractAnimation::Running ? animation->currentTime()
                         : forward                                           ? 0
                                                                             : animation->duration();
@@ -134,13 +135,14 @@ void animateTowards(QVariantAnimation *animation, bool forward)
     if (animation->currentValue().isValid()) {
         const qreal at = animation->currentValue().toReal();
         if ((forward && at >= 1.0) || (!forward && at <= 0.0))
-            return;
+            return false;
     } else if (!forward) {
-        return;
+        return false;
     }
     animation->setDirection(direction);
     animation->start();
     animation->setCurrentTime(elapsed);
+    return true;
 }
 
 // Lays its children out in rows, wrapping when the width runs out.
@@ -919,7 +921,8 @@ public:
         if (message.has_value() == m_bannerOpen)
             return;
         m_bannerOpen = message.has_value();
-        animateTowards(m_bannerReveal, m_bannerOpen);
+        if (!animateTowards(m_bannerReveal, m_bannerOpen) && !m_bannerOpen)
+            m_banner->hide();
     }
 
 private:
