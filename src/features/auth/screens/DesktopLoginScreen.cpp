@@ -558,12 +558,15 @@ private:
         m_edit = new QLineEdit(m_box);
         m_edit->setObjectName(m_options.objectName + QStringLiteral("Input"));
         m_edit->setFrame(false);
-        m_edit->setFont(poppins(15, 400));
+        // The whole look is set here: the application's field rules must not add to it.
+        TextStyle editStyle;
+        editStyle.size = 15;
         m_edit->setPlaceholderText(m_options.hint);
         m_edit->setEchoMode(m_options.obscure ? QLineEdit::Password : QLineEdit::Normal);
-        m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; "
-                                             "selection-background-color: #FFD59A; selection-color: %1; }")
-                                  .arg(AppTheme::cssColor(Colors::textDark)));
+        m_edit->setStyleSheet(QStringLiteral("QLineEdit, QLineEdit:focus { background: transparent; border: none; "
+                                             "padding: 0; %1 color: %2; selection-background-color: #FFD59A; "
+                                             "selection-color: %2; }")
+                                  .arg(editStyle.css(), AppTheme::cssColor(Colors::textDark)));
         QPalette palette = m_edit->palette();
         palette.setColor(QPalette::PlaceholderText, Colors::iconGrey);
         m_edit->setPalette(palette);
