@@ -1,0 +1,139 @@
+#include "DemoData.h"
+
+#include "BackendDouble.h"
+
+namespace {
+
+struct DemoProduct
+{
+    const char *code;
+    const char *name;
+    const char *barcode;
+    int category; // index into the categories
+    int unit;     // index into the units
+    const char *cost;
+    const char *price;
+    int quantity;
+    int lowStockAlert;
+};
+
+const char *const categories[][2] = {
+    {"Beverages", "Soft drinks, juice and water"},
+    {"Snacks", "Biscuits, crisps and sweets"},
+    {"Household", "Cleaning and kitchen supplies"},
+    {"Personal Care", "Soap, toothpaste and lotion"},
+};
+
+const char *const units[][3] = {
+    {"Piece", "pcs", "A single item"},
+    {"Kilogram", "kg", "Sold by weight"},
+    {"Litre", "L", "Sold by volume"},
+    {"Pack", "pk", "A sealed pack"},
+};
+
+const DemoProduct products[] = {
+    {"BEV-001", "Mineral Water 500ml", "6001234500011", 0, 0, "500.00", "1000.00", 120, 24},
+    {"BEV-002", "Orange Juice 1L", "6001234500028", 0, 2, "3500.00", "5000.00", 30, 6},
+    {"BEV-003", "Cola 300ml", "6001234500035", 0, 0, "1200.00", "2000.00", 4, 12},
+    {"SNK-001", "Digestive Biscuits", "6001234500042", 1, 3, "2500.00", "3500.00", 45, 10},
+    {"SNK-002", "Salted Crisps 150g", "6001234500059", 1, 3, "1800.00", "2500.00", 60, 10},
+    {"HSE-001", "Rice 1kg", "6001234500066", 2, 1, "3800.00", "4500.00", 80, 15},
+    {"HSE-002", "Dish Soap 750ml", "6001234500073", 2, 0, "4200.00", "6000.00", 0, 5},
+    {"PER-001", "Bar Soap", "6001234500080", 3, 0, "1500.00", "2500.00", 70, 20},
+    {"PER-002", "Toothpaste 100ml", "6001234500097", 3, 0, "3000.00", "4500.00", 25, 8},
+};
+
+// The name or symbol of the record the product points at.
+Json lookup(CollectionStore &store, const Json &id, const char *member)
+{
+    if (!id.is_string())
+        return Json();
+    const auto record = store.get(json::toQString(id.get<std::string>()));
+    return record ? json::member(*record, member) : Json();
+}
+
+void seedShop(BackendAuth &auth, const DemoSignIn &signIn)
+{
+    const Json shop = auth.addShop(signIn.shopUsername, {{"name", "Tesoka Demo Shop"},
+                                                         {"code", "DEMO"},
+                                                         {"description", "A small shop to try Tesoka POS"},
+                                                         {"phone", "+256700000000"},
+                                                         {"email", "shop@demo.tesoka.test"},
+                                                         {"address", "Plot 12, Kampala Road"},
+                                                         {"city", "Kampala"},
+                                                         {"country", "Uganda"},
+                                                         {"business_type", "retail"},
+                                                         {"currency", "UGX"},
+                                                         {"tax_rate", "18.00"},
+                                                         {"latitude", 0.3136},
+                                                         {"longitude", 32.5811}});
+    const QString shopId = json::stringOr(shop, "id");
+    auth.addUser(shopId, signIn.adminUsername, signIn.adminPassword, QStringLiteral("admin"),
+                 {{"email", "admin@demo.tesoka.test"}, {"first_name", "Amina"}, {"last_name", "Nakato"}});
+    auth.addUser(shopId, signIn.cashierUsername, signIn.cashierPassword, QStringLiteral("cashier"),
+                 {{"email", "cashier@demo.tesoka.test"},
+                  {"first_name", "Brian"},
+                  {"last_name", "Okello"},
+                  {"can_give_discount", true},
+                  {"max_discount_percentage", 10.0}});
+}
+
+void seedCatalogue(BackendDouble &backend)
+{
+    CollectionStore &categoryStore = backend.addCollection(QStringLiteral("/categories/"), CollectionStore::IdKind::Text);
+    categoryStore.setTimestamps(true);
+    categoryStore.setRequiredFields({QStringLiteral("name")});
+    for (const auto &category : categories)
+        categoryStore.add({{"name", category[0]}, {"description", category[1]}, {"is_active", true}});
+
+    CollectionStore &unitStore = backend.addCollection(QStringLiteral("/units/"), CollectionStore::IdKind::Text);
+    unitStore.setTimestamps(true);
+    unitStore.setRequiredFields({QStringLiteral("name"), QStringLiteral("symbol")});
+    for (const auto &unit : units)
+        unitStore.add({{"name", unit[0]}, {"symbol", unit[1]}, {"description", unit[2]}, {"is_active", true}});
+
+    CollectionStore &productStore = backend.addCollection(QStringLiteral("/products/"), CollectionStore::IdKind::Text);
+    productStore.setTimestamps(true);
+    productStore.setRequiredFields({QStringLiteral("product_code"), QStringLiteral("name")});
+    productStore.setSearchFields({QStringLiteral("name"), QStringLiteral("product_code"), QStringLiteral("barcode")});
+    productStore.setQueryFilter(QStringLiteral("low_stock"), [](const Json &item, const QString &value) {
+        const bool low = json::member(item, "quantity") <= json::member(item, "low_stock_alert");
+        return value != QLatin1String("true") || low;
+    });
+    productStore.setOnSave([&categoryStore, &unitStore](Json &item) {
+        item["category_name"] = lookup(categoryStore, json::member(item, "category_id"), "name");
+        item["unit_symbol"] = lookup(unitStore, json::member(item, "unit_id"), "symbol");
+    });
+    for (const auto &product : products) {
+        productStore.add({{"product_code", product.code},
+                          {"name", product.name},
+                          {"description", nullptr},
+                          {"barcode", product.barcode},
+                          {"category_id", std::to_string(product.category + 1)},
+                          {"category_name", nullptr},
+                          {"unit_id", std::to_string(product.unit + 1)},
+                          {"unit_symbol", nullptr},
+                          {"cost_price", product.cost},
+                          {"selling_price", product.price},
+                          {"discount_price", nullptr},
+                          {"quantity", product.quantity},
+                          {"low_stock_alert", product.lowStockAlert},
+                          {"image_url", nullptr},
+                          {"is_active", true},
+                          {"is_featured", false},
+                          {"notes", nullptr},
+                          {"expiry_date", nullptr}});
+    }
+}
+
+} // namespace
+
+DemoSignIn seedDemoData(BackendDouble &backend)
+{
+    // Fixed demo values: the demo backend only listens on 127.0.0.1.
+    const DemoSignIn signIn{QStringLiteral("demo-shop"), QStringLiteral("admin"), QStringLiteral("admin123"),
+                            QStringLiteral("cashier"), QStringLiteral("cashier123")};
+    seedShop(backend.auth(), signIn);
+    seedCatalogue(backend);
+    return signIn;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class BackendDouble;
+
+// What a newcomer types on the sign-in screen of the demo backend.
+struct DemoSignIn
+{
+    QString shopUsername;
+    QString adminUsername;
+    QString adminPassword;
+    QString cashierUsername;
+    QString cashierPassword;
+};
+
+// Seeds one shop with an admin and a cashier, and serves a few categories,
+// units and products at "/categories/", "/units/" and "/products/".
+DemoSignIn seedDemoData(BackendDouble &backend);
