@@ -42,8 +42,9 @@ public:
     QCoro::Task<ProductModel> createProduct(Json data);
     QCoro::Task<ProductModel> updateProduct(QString id, Json data);
     QCoro::Task<> deleteProduct(QString id);
-    // Never fails: the result says "success", "message", "errors" and, on
-    // success, "created", "updated" and "total".
+    // Uploads the file; never fails: the result says "success", "message",
+    // "errors" and, on success, "created", "updated" and "total". Uploads are
+    // never kept in the offline queue.
     QCoro::Task<Json> importProductsFromExcel(QString filePath, ImportProgress onProgress = {});
     // The address of the stored image.
     QCoro::Task<QString> uploadProductImage(QString productId, QByteArray imageBytes, QString fileName);
@@ -55,7 +56,6 @@ private:
     static Json _sanitizeProductData(const Json &data);
     static QString _handleError(const TransportFailure &failure);
     static Json createBody(const Json &cleaned);
-    QCoro::Task<Json> sendImport(QString filePath, ImportProgress onProgress);
 
     ApiClient &m_client;
 };
