@@ -18,6 +18,16 @@ void check(sqlite3 *db, int code)
         fail(db, code);
 }
 
+// A cached statement is reset after every use, also when it fails, so it
+// never holds a read snapshot or blocks a VACUUM.
+struct ResetOnExit
+{
+    Statement &statement;
+    ~ResetOnExit() { statement.reset(); }
+};
+
+constexpr qsizetype maxCachedStatements = 128;
+
 } // namespace
 
 Error::Error(int code, const QString &message)
@@ -171,7 +181,8 @@ Database::~Database()
     close();
 }
 
-Database::Database(Database &&other) noexcept : m_db(other.m_db), m_path(std::move(other.m_path))
+Database::Database(Database &&other) noexcept
+    : m_db(other.m_db), m_path(std::move(other.m_path)), m_statements(std::move(other.m_statements))
 {
     other.m_db = nullptr;
 }
@@ -182,6 +193,7 @@ Database &Database::operator=(Database &&other) noexcept
         close();
         m_db = other.m_db;
         m_path = std::move(other.m_path);
+        m_statements = std::move(other.m_statements);
         other.m_db = nullptr;
     }
     return *this;
@@ -213,6 +225,7 @@ void Database::open(const QString &path)
 
 void Database::close()
 {
+    m_statements.clear(); // finalised before the connection goes
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -239,15 +252,29 @@ void Database::execute(const QString &sql)
     }
 }
 
+Statement &Database::cached(const QString &sql)
+{
+    if (const auto it = m_statements.constFind(sql); it != m_statements.constEnd())
+        return **it;
+    if (m_statements.size() >= maxCachedStatements)
+        m_statements.clear();
+    auto statement = std::make_shared<Statement>(prepare(sql));
+    m_statements.insert(sql, statement);
+    return *statement;
+}
+
 int Database::run(const QString &sql, const QVariantList &params)
 {
-    prepare(sql).bindAll(params).exec();
+    Statement &statement = cached(sql);
+    ResetOnExit reset{statement};
+    statement.bindAll(params).exec();
     return changes();
 }
 
 std::vector<QVariantMap> Database::query(const QString &sql, const QVariantList &params)
 {
-    Statement statement = prepare(sql);
+    Statement &statement = cached(sql);
+    ResetOnExit reset{statement};
     statement.bindAll(params);
     std::vector<QVariantMap> rows;
     while (statement.step())
@@ -257,7 +284,8 @@ std::vector<QVariantMap> Database::query(const QString &sql, const QVariantList 
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
-    Statement statement = prepare(sql);
+    Statement &statement = cached(sql);
+    ResetOnExit reset{statement};
     statement.bindAll(params);
     return statement.step() ? statement.value(0) : QVariant();
 }

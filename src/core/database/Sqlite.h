@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -81,6 +83,8 @@ public:
     Statement prepare(const QString &sql);
     // Runs one or more statements without parameters (DDL, PRAGMA, VACUUM).
     void execute(const QString &sql);
+    // run, query and scalar keep their prepared statements for the life of
+    // the connection, so a repeated write costs no new compilation.
     // Runs one parameterised statement; returns the changed-row count.
     int run(const QString &sql, const QVariantList &params = {});
     // All rows of a parameterised query.
@@ -99,8 +103,11 @@ public:
     sqlite3 *handle() const { return m_db; }
 
 private:
+    Statement &cached(const QString &sql);
+
     sqlite3 *m_db = nullptr;
     QString m_path;
+    QHash<QString, std::shared_ptr<Statement>> m_statements;
 };
 
 // Begins a transaction (IMMEDIATE) and rolls it back unless commit() is called.

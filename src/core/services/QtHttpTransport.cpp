@@ -79,8 +79,10 @@ QNetworkReply *QtHttpTransport::start(const ApiRequest &request)
         multipart->setParent(reply);
         return reply;
     }
-    const QByteArray body = request.body ? json::dump(*request.body) : QByteArray();
-    return m_manager.sendCustomRequest(networkRequest, verb, body);
+    // An empty body buffer keeps Qt from ever reporting the request as sent.
+    if (!request.body)
+        return m_manager.sendCustomRequest(networkRequest, verb);
+    return m_manager.sendCustomRequest(networkRequest, verb, json::dump(*request.body));
 }
 
 QCoro::Task<ApiResponse> QtHttpTransport::send(ApiRequest request, TransportTimeouts timeouts)
