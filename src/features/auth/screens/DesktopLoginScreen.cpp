@@ -570,7 +570,6 @@ private:
         QPalette palette = m_edit->palette();
         palette.setColor(QPalette::PlaceholderText, Colors::iconGrey);
         m_edit->setPalette(palette);
-        m_edit->installEventFilter(this);
         row->addWidget(m_edit, 1);
         if (m_options.trailing) {
             m_options.trailing->setParent(m_box);
