@@ -1,0 +1,89 @@
+#include "app/TesokaApp.h"
+
+#include "core/routing/AppRouter.h"
+#include "core/services/ApiClientProvider.h"
+#include "core/services/AuthSessionExpiredController.h"
+#include "core/services/SecureStorageService.h"
+#include "core/utils/UncaughtErrors.h"
+#include "features/auth/providers/AuthProviders.h"
+#include "routes/AppRoutes.h"
+
+#if __has_include("core/services/OfflineSyncService.h")
+#include "core/services/OfflineSyncService.h"
+#define TESOKA_HAS_OFFLINE_SYNC 1
+#endif
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+TesokaApp::TesokaApp(ProviderContainer &container, StorageFactory storageFactory, QWidget *parent)
+    : QWidget(parent), m_container(container), m_storageFactory(std::move(storageFactory))
+{
+    setObjectName(QStringLiteral("tesokaApp"));
+    setWindowTitle(QStringLiteral("Tesoka POS"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(container.read(routerProvider).rootWidget());
+    installEventFilter(this);
+}
+
+TesokaApp::~TesokaApp()
+{
+    QObject::disconnect(m_sessionExpiredSubscription);
+#ifdef TESOKA_HAS_OFFLINE_SYNC
+    if (m_postFrameDone)
+        OfflineSyncService::instance().dispose();
+#endif
+}
+
+// The first paint of the window is the first frame.
+bool TesokaApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && event->type() == QEvent::Paint && !m_postFrameScheduled) {
+        m_postFrameScheduled = true;
+        QMetaObject::invokeMethod(this, &TesokaApp::_postFrame, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TesokaApp::_postFrame()
+{
+#ifdef TESOKA_HAS_OFFLINE_SYNC
+    OfflineSyncService::instance().initialize(m_container.read(apiClientProvider));
+#endif
+    m_sessionExpiredSubscription =
+        connect(&authSessionExpiredController(), &AuthSessionExpiredController::sessionExpired, this,
+                [this] { runUnawaited(m_container.read(authProvider).forceLogout()); });
+    m_postFrameDone = true;
+}
+
+void TesokaApp::closeEvent(QCloseEvent *event)
+{
+    if (m_destroying) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (!m_closeRequested) {
+        m_closeRequested = true;
+        runUnawaited(onWindowClose());
+    }
+}
+
+// The stored user and shop stay for the next run; only the tokens go.
+QCoro::Task<> TesokaApp::onWindowClose()
+{
+    QPointer<TesokaApp> self(this);
+    try {
+        SecureStorageService storage(m_storageFactory ? m_storageFactory() : SecureStorageService::_createStorage());
+        co_await storage.clearTokens();
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    Q_EMIT closing();
+    m_destroying = true;
+    close();
+}
