@@ -84,6 +84,12 @@ QCoro::Task<> TesokaApp::onWindowClose()
     if (!self)
         co_return;
     Q_EMIT closing();
-    m_destroying = true;
-    close();
+    // Queued: the close request that started this may still be on the stack.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_destroying = true;
+            close();
+        },
+        Qt::QueuedConnection);
 }

@@ -19,20 +19,9 @@ namespace {
 using Arguments = PlaceholderScreen::Arguments;
 using ArgumentReader = std::function<Arguments(const RouterState &)>;
 
-// A page whose build throws becomes the error page, and the failure is logged.
 PageBuilder guarded(PageBuilder builder)
 {
-    return [builder = std::move(builder)](const RouterState &state) -> QWidget * {
-        try {
-            return builder(state);
-        } catch (...) {
-            FrameworkErrorDetails details{exceptionText(std::current_exception()), std::nullopt,
-                                          QStringLiteral("building the page of ") + state.location,
-                                          QStringLiteral("routes"), std::nullopt};
-            ErrorLoggingService::instance().logFrameworkError(details);
-            return new ErrorBoundaryWidget(details);
-        }
-    };
+    return guardedPage(std::move(builder));
 }
 
 // A screen of a later part of the app: a temporary page with its arguments.
@@ -192,6 +181,21 @@ ShellRoute shell(ProviderContainer &container)
 }
 
 } // namespace
+
+PageBuilder guardedPage(PageBuilder builder)
+{
+    return [builder = std::move(builder)](const RouterState &state) -> QWidget * {
+        try {
+            return builder(state);
+        } catch (...) {
+            FrameworkErrorDetails details{exceptionText(std::current_exception()), std::nullopt,
+                                          QStringLiteral("building the page of ") + state.location,
+                                          QStringLiteral("routes"), std::nullopt};
+            ErrorLoggingService::instance().logFrameworkError(details);
+            return new ErrorBoundaryWidget(details);
+        }
+    };
+}
 
 RouterConfig appRouterConfig(ProviderContainer &container)
 {

@@ -9,6 +9,10 @@
 // logged and replaced by the error page.
 RouterConfig appRouterConfig(ProviderContainer &container);
 
+// The builder with the page-build hook: a throw is logged as a framework
+// error and the error page is shown in the page's place.
+PageBuilder guardedPage(PageBuilder builder);
+
 // The one router, built on first read with its AuthStateListener as the
 // refresh signal; it starts at "/".
 extern const Provider<AppRouter> routerProvider;
