@@ -1,5 +1,5 @@
 // Draws the app logo: the sidebar's orange-to-red tile with the white till
-// icon, at 512 x 512. Usage: tesoka_make_logo <output.png>
+// icon, at 240 x 240 (the splash draws it at 120). Usage: tesoka_make_logo <output.png>
 #include "core/theme/AppIcons.h"
 #include "core/utils/AppResources.h"
 
@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     AppResources::init();
-    const int size = 512;
+    const int size = 240;
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
