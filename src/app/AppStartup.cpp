@@ -89,7 +89,10 @@ int main(int argc, char *argv[])
         window = createRootView(container);
         prepareWindow(*window);
         const int code = app.execGuarded();
-        window.reset(); // the root view goes before the container's holders
+        // The root view, then the holders (the router's pages among them),
+        // while the application object still exists.
+        window.reset();
+        container.reset();
         return code;
     }
 }

@@ -25,13 +25,19 @@ TesokaApp::TesokaApp(ProviderContainer &container, StorageFactory storageFactory
     setWindowTitle(QStringLiteral("Tesoka POS"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(container.read(routerProvider).rootWidget());
+    m_routerView = container.read(routerProvider).rootWidget();
+    layout->addWidget(m_routerView);
     installEventFilter(this);
 }
 
 TesokaApp::~TesokaApp()
 {
     QObject::disconnect(m_sessionExpiredSubscription);
+    // The router's pages go with the router, which outlives this view.
+    if (m_routerView) {
+        m_routerView->hide();
+        m_routerView->setParent(nullptr);
+    }
 #ifdef TESOKA_HAS_OFFLINE_SYNC
     if (m_postFrameDone)
         OfflineSyncService::instance().dispose();

@@ -3,6 +3,7 @@
 #include "core/services/StorageInterfacer.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -41,6 +42,7 @@ private:
 
     ProviderContainer &m_container;
     StorageFactory m_storageFactory;
+    QPointer<QWidget> m_routerView; // the router's; deleted with the router
     QMetaObject::Connection m_sessionExpiredSubscription;
     bool m_postFrameScheduled = false;
     bool m_postFrameDone = false;

@@ -3,7 +3,6 @@
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
-#include "core/widgets/CustomButton.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -307,11 +306,17 @@ DesktopTopBar::DesktopTopBar(Actions actions, QWidget *parent) : QWidget(parent)
     layout->addWidget(m_title);
     layout->addStretch(1);
 
-    m_newSale = new CustomButton({.text = QStringLiteral("New Sale"), .onPressed = actions.newSale,
-                                  .variant = ButtonVariant::primary, .size = ButtonSize::small,
-                                  .icon = QStringLiteral("add")},
-                                 this);
+    m_newSale = new QPushButton(AppIcons::icon(QStringLiteral("add"), Qt::white), QStringLiteral("New Sale"), this);
+    m_newSale->setObjectName(QStringLiteral("newSaleButton"));
+    m_newSale->setIconSize(QSize(18, 18));
     m_newSale->setFixedSize(140, 40);
+    m_newSale->setCursor(Qt::PointingHandCursor);
+    m_newSale->setFont(AppTypography::bodyMedium().withSize(14).withWeight(600));
+    m_newSale->setStyleSheet(QStringLiteral("#newSaleButton { background: %1; color: white; border: none;"
+                                            " border-radius: 10px; padding: 0 12px; }"
+                                            "#newSaleButton:hover { background: %2; }")
+                                 .arg(AppTheme::cssColor(orange), AppTheme::cssColor(orange.darker(110))));
+    connect(m_newSale, &QPushButton::clicked, this, [run = actions.newSale] { run(); });
     layout->addWidget(m_newSale);
     layout->addSpacing(8);
 

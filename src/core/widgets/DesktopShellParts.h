@@ -9,7 +9,7 @@
 
 class QLabel;
 class QToolButton;
-class CustomButton;
+class QPushButton;
 
 // The parts of the desktop shell (DesktopNavigationWrapper), reachable by tests.
 namespace detail {
@@ -90,7 +90,7 @@ public:
 
     QString title() const;
     bool isNewSaleShown() const;
-    CustomButton *newSaleButton() const { return m_newSale; }
+    QPushButton *newSaleButton() const { return m_newSale; }
     QToolButton *notificationsButton() const { return m_notifications; }
     QToolButton *quickNavigationButton() const { return m_quickNavigation; }
 
@@ -99,7 +99,7 @@ protected:
 
 private:
     QLabel *m_title = nullptr;
-    CustomButton *m_newSale = nullptr;
+    QPushButton *m_newSale = nullptr;
     QToolButton *m_notifications = nullptr;
     QToolButton *m_quickNavigation = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "ShellFixture.h"
 
 #include "core/widgets/AdaptiveScaffold.h"
-#include "core/widgets/CustomButton.h"
 #include "core/widgets/DesktopNavigationWrapper.h"
 #include "core/widgets/DesktopShellParts.h"
 #include "support/TestRunner.h"
