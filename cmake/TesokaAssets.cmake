@@ -32,15 +32,19 @@ function(tesoka_add_assets target)
   # Upright weights only; without the files the app falls back to the default font.
   set(fonts_dir ${TESOKA_THIRD_PARTY}/fonts)
   set(fonts Poppins-Regular Poppins-Medium Poppins-SemiBold Poppins-Bold Poppins-ExtraBold)
+  set(missing_fonts "")
   foreach(font ${fonts})
     if(EXISTS ${fonts_dir}/${font}.ttf)
       list(APPEND entries "<file alias=\"fonts/${font}.ttf\">${fonts_dir}/${font}.ttf</file>")
       list(APPEND files ${fonts_dir}/${font}.ttf)
     else()
-      message(WARNING "Font ${fonts_dir}/${font}.ttf not found (run scripts/setup.sh); "
-                      "the app will use the default sans-serif font.")
+      list(APPEND missing_fonts ${font}.ttf)
     endif()
   endforeach()
+  if(missing_fonts)
+    message(WARNING "Fonts missing in ${fonts_dir}: ${missing_fonts} (run scripts/setup.sh); "
+                    "the app falls back to the default sans-serif font.")
+  endif()
 
   file(GLOB_RECURSE own_assets RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/assets/*.mp3 ${CMAKE_SOURCE_DIR}/assets/*.png

@@ -201,8 +201,10 @@ CustomInput::CustomInput(CustomInputOptions options, QWidget *parent) : QWidget(
     column->addWidget(m_errorLabel);
 
     setFocusProxy(editor());
-    m_field->setFocusProxy(editor());
+    // A click on the frame's padding focuses the editor (policy first: set
+    // after the proxy it would pass on to the editor).
     m_field->setFocusPolicy(Qt::ClickFocus);
+    m_field->setFocusProxy(editor());
     setEnabled(m_options.enabled);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }

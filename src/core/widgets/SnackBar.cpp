@@ -62,7 +62,6 @@ SnackBar::SnackBar(QWidget *window, const QString &message, const QColor &backgr
     : QWidget(window), m_background(background)
 {
     setObjectName(QLatin1String(kObjectName));
-    setAttribute(Qt::WA_StyledBackground, false);
     setCursor(Qt::PointingHandCursor);
 
     const bool defaultColours = background == defaultBackground;
