@@ -3,15 +3,11 @@
 #include "core/routing/AppRouter.h"
 #include "core/services/ApiClientProvider.h"
 #include "core/services/AuthSessionExpiredController.h"
+#include "core/services/OfflineSyncService.h"
 #include "core/services/SecureStorageService.h"
 #include "core/utils/UncaughtErrors.h"
 #include "features/auth/providers/AuthProviders.h"
 #include "routes/AppRoutes.h"
-
-#if __has_include("core/services/OfflineSyncService.h")
-#include "core/services/OfflineSyncService.h"
-#define TESOKA_HAS_OFFLINE_SYNC 1
-#endif
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -38,10 +34,8 @@ TesokaApp::~TesokaApp()
         m_routerView->hide();
         m_routerView->setParent(nullptr);
     }
-#ifdef TESOKA_HAS_OFFLINE_SYNC
     if (m_postFrameDone)
         OfflineSyncService::instance().dispose();
-#endif
 }
 
 // The first paint of the window is the first frame.
@@ -56,9 +50,7 @@ bool TesokaApp::eventFilter(QObject *watched, QEvent *event)
 
 void TesokaApp::_postFrame()
 {
-#ifdef TESOKA_HAS_OFFLINE_SYNC
     OfflineSyncService::instance().initialize(m_container.read(apiClientProvider));
-#endif
     m_sessionExpiredSubscription =
         connect(&authSessionExpiredController(), &AuthSessionExpiredController::sessionExpired, this,
                 [this] { runUnawaited(m_container.read(authProvider).forceLogout()); });
