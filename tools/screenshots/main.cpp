@@ -106,8 +106,8 @@ int main(int argc, char *argv[])
     }
     if (!save(*window, output.filePath(QStringLiteral("shell.png"))))
         return 1;
-    router.go(QStringLiteral("/inventory"));
-    if (!save(*window, output.filePath(QStringLiteral("shell-inventory.png"))))
+    router.go(QStringLiteral("/sale"));
+    if (!save(*window, output.filePath(QStringLiteral("shell-sale.png"))))
         return 1;
     window.reset();
     return 0;
