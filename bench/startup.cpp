@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -42,16 +43,21 @@ double residentMiB()
     return 0;
 }
 
-// Sets a flag on the first paint of the watched widget.
+// Sets a flag on the first paint of the target or any widget inside it
+// (an opaque child may cover the target, which then gets no paint of its own).
 class FirstPaint : public QObject
 {
 public:
+    QPointer<QWidget> target;
     bool painted = false;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() != QEvent::Paint || !target || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == target || target->isAncestorOf(widget))
             painted = true;
         return false;
     }
@@ -89,7 +95,8 @@ int main(int argc, char *argv[])
     {
         QWidget bare;
         FirstPaint paint;
-        bare.installEventFilter(&paint);
+        paint.target = &bare;
+        app.installEventFilter(&paint);
         bare.resize(1280, 720);
         bare.show();
         if (!waitFor([&] { return paint.painted; })) {
@@ -114,16 +121,13 @@ int main(int argc, char *argv[])
     ProviderContainer container;
     std::unique_ptr<QWidget> root = AppStartup::createRootView(container);
     FirstPaint paint;
+    app.installEventFilter(&paint);
     AppRouter &router = container.read(routerProvider);
     AppStartup::prepareWindow(*root);
     const bool shown = waitFor([&] {
         if (router.location() != QLatin1String("/login") || !router.currentPage())
             return false;
-        if (router.currentPage()->property("benchWatched").isNull()) {
-            router.currentPage()->setProperty("benchWatched", true);
-            router.currentPage()->installEventFilter(&paint);
-            router.currentPage()->update();
-        }
+        paint.target = router.currentPage();
         return paint.painted;
     });
     if (!shown) {
