@@ -5,6 +5,7 @@
 #include "core/theme/AppTypography.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -371,6 +372,7 @@ QuickNavigationSheet::QuickNavigationSheet(QWidget *host, std::function<void(con
 {
     setObjectName(QStringLiteral("quickNavigationSheet"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("sheetPanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
@@ -432,6 +434,14 @@ bool QuickNavigationSheet::eventFilter(QObject *watched, QEvent *event)
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         _place();
     return QWidget::eventFilter(watched, event);
+}
+
+void QuickNavigationSheet::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void QuickNavigationSheet::mousePressEvent(QMouseEvent *event)
