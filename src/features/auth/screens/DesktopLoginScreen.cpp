@@ -121,12 +121,13 @@ QVariantAnimation *progressAnimation(QObject *parent, int durationMs, QEasingCur
     return animation;
 }
 
-// Runs the animation from where it is towards 1 (forward) or 0.
-void animateTowards(QVariantAnimation *animation, bool forward)
+// Runs the animation from where it is towards 1 (forward) or 0. False when
+// it is already there, so nothing runs and no finished() will come.
+bool animateTowards(QVariantAnimation *animation, bool forward)
 {
     const auto direction = forward ? QAbstractAnimation::Forward : QAbstractAnimation::Backward;
     if (animation->state() == QAbstractAnimation::Running && animation->direction() == direction)
-        return;
+        return true;
     const int elapsed = animation->state() == QAbstractAnimation::Running ? animation->currentTime()
                         : forward                                           ? 0
                                                                             : animation->duration();
@@ -134,13 +135,14 @@ void animateTowards(QVariantAnimation *animation, bool forward)
     if (animation->currentValue().isValid()) {
         const qreal at = animation->currentValue().toReal();
         if ((forward && at >= 1.0) || (!forward && at <= 0.0))
-            return;
+            return false;
     } else if (!forward) {
-        return;
+        return false;
     }
     animation->setDirection(direction);
     animation->start();
     animation->setCurrentTime(elapsed);
+    return true;
 }
 
 // Lays its children out in rows, wrapping when the width runs out.
@@ -556,16 +558,18 @@ private:
         m_edit = new QLineEdit(m_box);
         m_edit->setObjectName(m_options.objectName + QStringLiteral("Input"));
         m_edit->setFrame(false);
-        m_edit->setFont(poppins(15, 400));
+        // The whole look is set here: the application's field rules must not add to it.
+        TextStyle editStyle;
+        editStyle.size = 15;
         m_edit->setPlaceholderText(m_options.hint);
         m_edit->setEchoMode(m_options.obscure ? QLineEdit::Password : QLineEdit::Normal);
-        m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; "
-                                             "selection-background-color: #FFD59A; selection-color: %1; }")
-                                  .arg(AppTheme::cssColor(Colors::textDark)));
+        m_edit->setStyleSheet(QStringLiteral("QLineEdit, QLineEdit:focus { background: transparent; border: none; "
+                                             "padding: 0; %1 color: %2; selection-background-color: #FFD59A; "
+                                             "selection-color: %2; }")
+                                  .arg(editStyle.css(), AppTheme::cssColor(Colors::textDark)));
         QPalette palette = m_edit->palette();
         palette.setColor(QPalette::PlaceholderText, Colors::iconGrey);
         m_edit->setPalette(palette);
-        m_edit->installEventFilter(this);
         row->addWidget(m_edit, 1);
         if (m_options.trailing) {
             m_options.trailing->setParent(m_box);
@@ -919,7 +923,8 @@ public:
         if (message.has_value() == m_bannerOpen)
             return;
         m_bannerOpen = message.has_value();
-        animateTowards(m_bannerReveal, m_bannerOpen);
+        if (!animateTowards(m_bannerReveal, m_bannerOpen) && !m_bannerOpen)
+            m_banner->hide();
     }
 
 private:
