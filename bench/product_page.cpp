@@ -1,10 +1,18 @@
 // Reads pages of products from JSON text into records, as the product list
-// does with each page the backend sends, and reports the cost per product.
+// does with each page the backend sends, and appends pages to the shared
+// product list until it holds 10,000 products; reports the cost per product.
+#include "core/services/ApiClient.h"
 #include "core/utils/Json.h"
 #include "features/shared/models/ProductModel.h"
+#include "features/shared/providers/ProductListNotifier.h"
+#include "features/shared/services/ProductService.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,10 +48,10 @@ Json sampleProduct(int index)
     };
 }
 
-std::string pageText(int size)
+std::string pageText(int size, int first = 0)
 {
     Json results = Json::array();
-    for (int i = 0; i < size; ++i)
+    for (int i = first; i < first + size; ++i)
         results.push_back(sampleProduct(i));
     return Json{{"count", size}, {"next", nullptr}, {"previous", nullptr}, {"results", results}}.dump();
 }
@@ -78,11 +86,90 @@ void measure(int pageSize, int rounds)
                 checksum);
 }
 
+// Answers every request at once with the next page's text, decoded as the
+// real transport does, so the list's own work is what gets timed.
+class PageTransport : public HttpTransport
+{
+public:
+    explicit PageTransport(std::vector<QByteArray> pages) : m_pages(std::move(pages)) {}
+
+    QCoro::Task<ApiResponse> send(ApiRequest, TransportTimeouts) override
+    {
+        ApiResponse response;
+        response.statusCode = 200;
+        response.rawBody = m_pages.at(std::min(m_next++, m_pages.size() - 1));
+        response.data = decodeBody(response.rawBody);
+        co_return response;
+    }
+
+private:
+    std::vector<QByteArray> m_pages;
+    std::size_t m_next = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+using Micros = std::chrono::duration<double, std::micro>;
+
+// Fills the list through loadProducts and loadMore, each page read from text
+// and appended, and times every call.
+void measureListFill(int pageCount)
+{
+    std::vector<QByteArray> pages;
+    for (int page = 0; page < pageCount; ++page)
+        pages.push_back(QByteArray::fromStdString(pageText(ProductService::pageSize, page * ProductService::pageSize)));
+    ApiClient client(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
+                     std::make_shared<PageTransport>(std::move(pages)));
+    ProductService service(client);
+    ProductListNotifier list(service);
+
+    std::vector<double> took;
+    const auto start = Clock::now();
+    for (int page = 0; page < pageCount; ++page) {
+        const auto before = Clock::now();
+        auto task = page == 0 ? list.loadProducts() : list.loadMore(); // completes at once: no real wait
+        took.push_back(Micros(Clock::now() - before).count());
+    }
+    const double total = Micros(Clock::now() - start).count();
+    const auto products = list.state().products.size();
+    std::printf("list filled with %lld products in %d pages: %8.2f us/product overall, "
+                "last page (read + append, %lld held) %8.1f us, slowest page %8.1f us\n",
+                static_cast<long long>(products), pageCount, total / double(products),
+                static_cast<long long>(products - ProductService::pageSize), took.back(),
+                *std::max_element(took.begin(), took.end()));
+}
+
+// The append alone, as the list does it: a new state holding the old
+// products followed by the page.
+void measureAppendOnly(int pageCount, int rounds)
+{
+    const std::vector<ProductModel> page = readPage(pageText(ProductService::pageSize));
+    double best = 1e300;
+    double total = 0;
+    for (int round = 0; round < rounds; ++round) {
+        ProductListState state;
+        const auto start = Clock::now();
+        for (int i = 0; i < pageCount; ++i) {
+            QList<ProductModel> products = state.products;
+            products.append(QList<ProductModel>(page.begin(), page.end()));
+            state = ProductListState{std::move(products), false, std::nullopt, true, i + 1, false};
+        }
+        const double took = Micros(Clock::now() - start).count();
+        total += took;
+        best = std::min(best, took);
+    }
+    const double perProduct = double(pageCount) * ProductService::pageSize;
+    std::printf("append alone, %d pages of %d: mean %8.2f us/product, best %8.2f us/product\n", pageCount,
+                ProductService::pageSize, total / rounds / perProduct, best / perProduct);
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
     measure(20, 2000);
     measure(1000, 50);
+    measureListFill(500);
+    measureAppendOnly(500, 5);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "DemoData.h"
 
 #include "BackendDouble.h"
+#include "CatalogueRoutes.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ void seedCatalogue(BackendDouble &backend)
                           {"notes", nullptr},
                           {"expiry_date", nullptr}});
     }
+    installCatalogueRoutes(backend);
 }
 
 } // namespace

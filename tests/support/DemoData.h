@@ -15,5 +15,6 @@ struct DemoSignIn
 };
 
 // Seeds one shop with an admin and a cashier, and serves a few categories,
-// units and products at "/categories/", "/units/" and "/products/".
+// units and products at "/categories/", "/units/" and "/products/", with the
+// product uploads of installCatalogueRoutes.
 DemoSignIn seedDemoData(BackendDouble &backend);

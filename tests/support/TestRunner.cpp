@@ -1,5 +1,7 @@
 #include "TestRunner.h"
 
+#include "core/theme/AppIcons.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -25,6 +27,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("TesokaTest");
     QCoreApplication::setApplicationName("tesoka-tests");
+    AppIcons::setStrict(true); // a misspelt icon name aborts the test that uses it
 
     const char *only = nullptr;
     std::vector<char *> args{argv[0]};

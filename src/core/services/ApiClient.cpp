@@ -122,46 +122,42 @@ QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request)
     throw *failure;
 }
 
-QCoro::Task<ApiResponse> ApiClient::get(const QString &path, QList<QPair<QString, QString>> query)
+namespace {
+
+ApiRequest requestOf(const char *method, const QString &path, std::optional<Json> body = std::nullopt)
 {
     ApiRequest request;
-    request.method = QStringLiteral("GET");
+    request.method = QString::fromLatin1(method);
     request.path = path;
+    request.body = std::move(body);
+    return request;
+}
+
+} // namespace
+
+QCoro::Task<ApiResponse> ApiClient::get(const QString &path, QList<QPair<QString, QString>> query)
+{
+    ApiRequest request = requestOf("GET", path);
     request.query = std::move(query);
     return send(std::move(request));
 }
 
 QCoro::Task<ApiResponse> ApiClient::post(const QString &path, std::optional<Json> body)
 {
-    ApiRequest request;
-    request.method = QStringLiteral("POST");
-    request.path = path;
-    request.body = std::move(body);
-    return send(std::move(request));
+    return send(requestOf("POST", path, std::move(body)));
 }
 
 QCoro::Task<ApiResponse> ApiClient::put(const QString &path, std::optional<Json> body)
 {
-    ApiRequest request;
-    request.method = QStringLiteral("PUT");
-    request.path = path;
-    request.body = std::move(body);
-    return send(std::move(request));
+    return send(requestOf("PUT", path, std::move(body)));
 }
 
 QCoro::Task<ApiResponse> ApiClient::patch(const QString &path, std::optional<Json> body)
 {
-    ApiRequest request;
-    request.method = QStringLiteral("PATCH");
-    request.path = path;
-    request.body = std::move(body);
-    return send(std::move(request));
+    return send(requestOf("PATCH", path, std::move(body)));
 }
 
 QCoro::Task<ApiResponse> ApiClient::del(const QString &path)
 {
-    ApiRequest request;
-    request.method = QStringLiteral("DELETE");
-    request.path = path;
-    return send(std::move(request));
+    return send(requestOf("DELETE", path));
 }

@@ -3,6 +3,7 @@
 #include "core/services/ApiConfig.h"
 #include "core/services/AuthInterceptor.h"
 #include "core/services/ErrorInterceptor.h"
+#include "core/services/OfflineQueueInterceptor.h"
 #include "core/services/QtHttpTransport.h"
 #include "core/services/SecureStorageService.h"
 #include "core/utils/AppDurations.h"
@@ -16,6 +17,7 @@ std::unique_ptr<ApiClient> makeApiClient(ProviderContainer &container, std::shar
     auto client = std::make_unique<ApiClient>(std::move(options), std::move(transport));
     auto &storage = container.read(secureStorageServiceProvider);
     client->addInterceptor(std::make_shared<AuthInterceptor>(storage, *client));
+    client->addInterceptor(std::make_shared<OfflineQueueInterceptor>(*client));
     client->addInterceptor(std::make_shared<ErrorInterceptor>());
     return client;
 }

@@ -140,6 +140,14 @@ void OfflineQueueService::markAsFailed(qint64 id, const QString &error)
     archive(rows.front(), error);
 }
 
+void OfflineQueueService::archiveRequest(qint64 id, const QString &reason)
+{
+    const auto rows = DatabaseHelper::instance().database().query(
+        QStringLiteral("SELECT * FROM offline_queue WHERE id = ?"), {id});
+    if (!rows.empty())
+        archive(rows.front(), reason);
+}
+
 void OfflineQueueService::clearOldRequests()
 {
     const qint64 cutoff = Clock::nowMs() - AppDurations::current().queueExpiry.count();

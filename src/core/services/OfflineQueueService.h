@@ -42,6 +42,8 @@ public:
     void clearOldRequests();
     // Keeps only the newest of requests with the same method, url and body.
     void deduplicateQueue();
+    // Moves one request to the archive with the given reason.
+    void archiveRequest(qint64 id, const QString &reason);
     // Deletes queued sign-in requests of every shop.
     void clearAuthRequests();
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/models/QueuedRequest.h"
+#include "core/services/ApiClient.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QTimer>
+
+class SecureStorageService;
+
+// Replays the offline queue through the shared client when the machine is
+// connected and on every periodic tick, re-keys offline sales to the
+// server's ids, and retries the archive of given-up requests with back-off.
+class OfflineSyncService : public QObject
+{
+    Q_OBJECT
+public:
+    static OfflineSyncService &instance();
+
+    // Starts listening, the periodic tick and the first check. The store is
+    // asked whether a token exists: without one nothing is replayed.
+    void initialize(ApiClient &client, SecureStorageService &storage);
+    // The same with the app container's credential store.
+    void initialize(ApiClient &client);
+    void dispose();
+
+    // One pass over the queue; nothing without a client or while a pass runs.
+    QCoro::Task<> syncOfflineQueue();
+    QCoro::Task<bool> isOnline();
+    bool isSyncing() const { return m_inProgress; }
+
+    // The archive retries of one tick (exposed for tests).
+    QCoro::Task<> _retryArchivedRequests();
+
+    static const QString &foreignServerReason();
+
+private:
+    OfflineSyncService() = default;
+
+    QCoro::Task<> _checkInitialConnectivity();
+    void _onConnectivityChanged(const QStringList &kinds);
+    void _startPeriodicSync();
+    QCoro::Task<> _periodicSync();
+    void _migrateLegacyPendingOperations();
+    QCoro::Task<ApiResponse> _executeRequest(const QueuedRequest &request);
+    void _applySuccessfulResponse(const QueuedRequest &request, const ApiResponse &response);
+    void _reconcileLocalSale(const QString &method, const QString &url, const Json &storedHeaders,
+                             const ApiResponse &response);
+
+    QCoro::Task<bool> hasAccessToken();
+    bool targetsAnotherServer(const QString &url) const;
+    QCoro::Task<> replayOne(const QueuedRequest &request);
+    QCoro::Task<> retryArchived(const QVariantMap &row, const QDateTime &now);
+    void startPassDetached();
+
+    ApiClient *m_client = nullptr;
+    SecureStorageService *m_storage = nullptr;
+    QMetaObject::Connection m_subscription;
+    QTimer m_timer;
+    bool m_inProgress = false;
+    QHash<qint64, QDateTime> m_archiveSchedule;
+};

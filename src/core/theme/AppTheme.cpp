@@ -1,0 +1,291 @@
+#include "core/theme/AppTheme.h"
+
+#include "core/theme/AppTypography.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace {
+
+constexpr QColor white = argbColor(0xFFFFFFFF);
+constexpr QColor black = argbColor(0xFF000000);
+constexpr QColor grey600 = argbColor(0xFF616161);
+constexpr QColor grey500 = argbColor(0xFF9E9E9E);
+constexpr QColor borderGrey = argbColor(0xFFE0E0E0);
+
+ColorScheme lightScheme()
+{
+    ColorScheme s;
+    s.dark = false;
+    s.primary = AppTheme::primaryColor;
+    s.onPrimary = white;
+    s.primaryContainer = argbColor(0xFFFFE0B2);
+    s.onPrimaryContainer = argbColor(0xFFE65100);
+    s.secondary = AppTheme::secondaryColor;
+    s.onSecondary = white;
+    s.secondaryContainer = argbColor(0xFFFFCDD2);
+    s.onSecondaryContainer = argbColor(0xFFB71C1C);
+    s.tertiary = argbColor(0xFFFFB74D);
+    s.onTertiary = white;
+    s.error = AppTheme::errorColor;
+    s.onError = white;
+    s.errorContainer = argbColor(0xFFFFEBEE);
+    s.onErrorContainer = argbColor(0xFFC62828);
+    s.surface = white;
+    s.onSurface = black;
+    s.surfaceContainerHighest = argbColor(0xFFFAFAFA);
+    s.onSurfaceVariant = argbColor(0xFF8E8E93);
+    s.outline = borderGrey;
+    s.outlineVariant = argbColor(0xFFEEEEEE);
+    s.shadow = argbColor(0x1A000000);
+    s.scrim = argbColor(0x80000000);
+    s.surfaceTint = AppTheme::primaryColor;
+    s.background = white;
+    s.onBackground = black;
+    return s;
+}
+
+ButtonTheme raisedButton()
+{
+    return ButtonTheme{AppTheme::primaryColor, white, std::nullopt, 0, QMargins(24, 16, 24, 16), 48, true, 12,
+                       AppTypography::button()};
+}
+
+InputTheme inputTheme()
+{
+    InputTheme t;
+    t.fill = white;
+    t.contentPadding = QMargins(16, 16, 16, 16);
+    t.labelStyle = AppTypography::bodyMedium().withColor(grey600);
+    t.hintStyle = AppTypography::hintText().withColor(grey500);
+    t.errorStyle = AppTypography::caption().withColor(AppTheme::errorColor);
+    t.radius = 12;
+    t.border = {borderGrey, 1.5};
+    t.enabledBorder = {borderGrey, 1.5};
+    t.focusedBorder = {AppTheme::primaryColor, 2};
+    t.errorBorder = {AppTheme::errorColor, 1.5};
+    t.focusedErrorBorder = {AppTheme::errorColor, 2};
+    return t;
+}
+
+ThemeData buildLight()
+{
+    ThemeData t;
+    t.colorScheme = lightScheme();
+    t.textTheme = AppTypography::getTextTheme();
+    t.scaffoldBackground = AppTheme::pageBackground;
+    t.iconColor = AppTheme::iconColor;
+    t.iconSize = 24;
+    t.appBar = {AppTheme::primaryColor, white, white, 0, false, AppTypography::appBarTitle().withColor(white)};
+    t.card = {white, 2, 0, 12};
+    t.elevatedButton = raisedButton();
+    ButtonTheme outlined = raisedButton();
+    outlined.background = QColor();
+    outlined.foreground = AppTheme::primaryColor;
+    outlined.side = BorderSide{AppTheme::primaryColor, 1.5};
+    t.outlinedButton = outlined;
+    ButtonTheme text = outlined;
+    text.side.reset();
+    text.minimumHeight = 0;
+    text.fillsWidth = false;
+    t.textButton = text;
+    t.inputDecoration = inputTheme();
+    t.chip = ChipTheme{white, AppTheme::primaryColor, QMargins(8, 4, 8, 4), {borderGrey, 1}, 20,
+                       AppTypography::labelMedium().withColor(grey600), AppTypography::labelMedium().withColor(white)};
+    t.floatingActionButton = {AppTheme::primaryColor, white, 6, 16};
+    t.bottomNavigation = {white, AppTheme::primaryColor, grey500, 8, AppTypography::labelSmall(),
+                          AppTypography::labelSmall(), true};
+    t.dialog = DialogTheme{white, 24, 16, AppTypography::titleMedium().withColor(black),
+                           AppTypography::bodyMedium().withColor(argbColor(0xFF8E8E93))};
+    t.bottomSheet = BottomSheetTheme{white, 16, 20};
+    t.divider = DividerTheme{argbColor(0xFFEEEEEE), 1, 16, 16};
+    return t;
+}
+
+ThemeData buildDark()
+{
+    ThemeData t = buildLight();
+    ColorScheme &s = t.colorScheme;
+    s.dark = true;
+    s.primaryContainer = argbColor(0xFFEF6C00);
+    s.onPrimaryContainer = argbColor(0xFFFFE0B2);
+    s.secondaryContainer = argbColor(0xFFC62828);
+    s.onSecondaryContainer = argbColor(0xFFFFCDD2);
+    s.tertiary = argbColor(0xFFFFA726);
+    s.errorContainer = argbColor(0xFFC62828);
+    s.onErrorContainer = argbColor(0xFFFFEBEE);
+    s.surface = argbColor(0xFF1C1C1E);
+    s.onSurface = white;
+    s.surfaceContainerHighest = argbColor(0xFF2C2C2E);
+    s.outline = argbColor(0xFF616161);
+    s.outlineVariant = argbColor(0xFF424242);
+    s.background = argbColor(0xFF121212);
+    s.onBackground = white;
+    t.appBar.background = argbColor(0xFF1C1C1E);
+    t.card.color = argbColor(0xFF1C1C1E);
+    t.inputDecoration.fill = argbColor(0xFF2C2C2E);
+    t.inputDecoration.border.color = argbColor(0xFF616161);
+    t.inputDecoration.enabledBorder.color = argbColor(0xFF616161);
+    t.inputDecoration.labelStyle = t.inputDecoration.labelStyle.withColor(argbColor(0xFFBDBDBD));
+    t.bottomNavigation.background = argbColor(0xFF1C1C1E);
+    t.scaffoldBackground = black;
+    t.iconColor = argbColor(0xFFBDBDBD);
+    t.outlinedButton.reset();
+    t.textButton.reset();
+    t.chip.reset();
+    t.dialog.reset();
+    t.bottomSheet.reset();
+    t.divider.reset();
+    return t;
+}
+
+QString css(const QColor &color)
+{
+    return AppTheme::cssColor(color);
+}
+
+// Material's overlay on a filled button: its foreground at 8 % (hover) or
+// 10 % (pressed) over the background.
+QColor overlay(const QColor &background, const QColor &foreground, qreal opacity)
+{
+    return QColor::fromRgbF(background.redF() + (foreground.redF() - background.redF()) * opacity,
+                            background.greenF() + (foreground.greenF() - background.greenF()) * opacity,
+                            background.blueF() + (foreground.blueF() - background.blueF()) * opacity);
+}
+
+QString buttonSheet(const ThemeData &t)
+{
+    const ButtonTheme &raised = t.elevatedButton;
+    const ButtonTheme &outlined = *t.outlinedButton;
+    const ButtonTheme &text = *t.textButton;
+    const QColor pale = argbColor(0xFFFFF3E0);
+    const QString padding = QStringLiteral("padding: %1px %2px;").arg(raised.padding.top()).arg(raised.padding.left());
+    return QStringLiteral(
+               "QPushButton { background: %1; color: %2; border: none; border-radius: %3px; %4 }\n"
+               "QPushButton:hover { background: %5; }\n"
+               "QPushButton:pressed { background: %6; }\n"
+               "QPushButton:disabled { background: #1F000000; color: #61000000; }\n"
+               "QPushButton[buttonStyle=\"outlined\"] { background: transparent; color: %7; border: 2px solid %7;"
+               " padding: %8px %9px; }\n"
+               "QPushButton[buttonStyle=\"outlined\"]:hover { background: %10; }\n"
+               "QPushButton[buttonStyle=\"outlined\"]:disabled { color: #61000000; border-color: #1F000000; }\n"
+               "QPushButton[buttonStyle=\"text\"] { background: transparent; color: %11; border: none; }\n"
+               "QPushButton[buttonStyle=\"text\"]:hover { background: %10; }\n"
+               "QPushButton[buttonStyle=\"text\"]:disabled { color: #61000000; }\n")
+        .arg(css(raised.background), css(raised.foreground))
+        .arg(raised.radius)
+        .arg(padding, css(overlay(raised.background, raised.foreground, 0.08)),
+             css(overlay(raised.background, raised.foreground, 0.10)), css(outlined.foreground))
+        .arg(raised.padding.top() - 2)
+        .arg(raised.padding.left() - 2)
+        .arg(css(pale), css(text.foreground));
+}
+
+QString inputSheet(const InputTheme &in)
+{
+    const int pad = in.contentPadding.top();
+    return QStringLiteral(
+               "QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox, QComboBox {"
+               " background: %1; border: 1px solid %2; border-radius: %3px; padding: %4px %5px; }\n"
+               "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus, QComboBox:focus {"
+               " border: 2px solid %6; padding: %7px %8px; }\n"
+               "QLineEdit[error=\"true\"], QPlainTextEdit[error=\"true\"], QTextEdit[error=\"true\"] {"
+               " border-color: %9; }\n"
+               "QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled,"
+               " QComboBox:disabled { background: #FAFAFA; border-color: #EEEEEE; color: #61000000; }\n"
+               "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 24px;"
+               " border: none; }\n"
+               "QComboBox::down-arrow { image: url(:/icons/filled/arrow_drop_down.svg); width: 24px; height: 24px; }\n"
+               "QAbstractSpinBox QLineEdit, QComboBox QLineEdit { border: none; background: transparent; padding: 0; }\n")
+        .arg(css(in.fill), css(in.enabledBorder.color))
+        .arg(in.radius)
+        .arg(pad - 4)
+        .arg(pad - 4)
+        .arg(css(in.focusedBorder.color))
+        .arg(pad - 5)
+        .arg(pad - 5)
+        .arg(css(in.errorBorder.color));
+}
+
+} // namespace
+
+const ThemeData &AppTheme::lightTheme()
+{
+    static const ThemeData theme = buildLight();
+    return theme;
+}
+
+const ThemeData &AppTheme::darkTheme()
+{
+    static const ThemeData theme = buildDark();
+    return theme;
+}
+
+QString AppTheme::cssColor(const QColor &color)
+{
+    return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb).toUpper();
+}
+
+QPalette AppTheme::palette()
+{
+    const ThemeData &t = lightTheme();
+    const ColorScheme &s = t.colorScheme;
+    QPalette p;
+    p.setColor(QPalette::Window, t.scaffoldBackground);
+    p.setColor(QPalette::WindowText, s.onSurface);
+    p.setColor(QPalette::Base, s.surface);
+    p.setColor(QPalette::AlternateBase, s.surfaceContainerHighest);
+    p.setColor(QPalette::Text, s.onSurface);
+    p.setColor(QPalette::Button, s.surface);
+    p.setColor(QPalette::ButtonText, s.onSurface);
+    p.setColor(QPalette::BrightText, s.onPrimary);
+    p.setColor(QPalette::Highlight, s.primary);
+    p.setColor(QPalette::HighlightedText, s.onPrimary);
+    p.setColor(QPalette::Link, s.primary);
+    p.setColor(QPalette::LinkVisited, s.onPrimaryContainer);
+    p.setColor(QPalette::PlaceholderText, t.inputDecoration.hintStyle.color.value_or(grey500));
+    p.setColor(QPalette::ToolTipBase, grey600);
+    p.setColor(QPalette::ToolTipText, white);
+    p.setColor(QPalette::Light, white);
+    p.setColor(QPalette::Midlight, s.outlineVariant);
+    p.setColor(QPalette::Mid, s.outline);
+    p.setColor(QPalette::Dark, argbColor(0xFFBDBDBD));
+    p.setColor(QPalette::Shadow, argbColor(0xFF757575));
+    const QColor disabledText = argbColor(0x61000000);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabledText);
+    p.setColor(QPalette::Disabled, QPalette::Base, s.surfaceContainerHighest);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, argbColor(0xFFBDBDBD));
+    return p;
+}
+
+QString AppTheme::styleSheet()
+{
+    const ThemeData &t = lightTheme();
+    // Fonts of push buttons and fields come from the sheet: with a sheet
+    // installed, Qt ignores per-class application fonts.
+    QString sheet = QStringLiteral("QPushButton { %1 }\n").arg(t.elevatedButton.textStyle.css());
+    sheet += QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox, QComboBox { %1 }\n")
+                 .arg(AppTypography::bodyLarge().css());
+    sheet += buttonSheet(t) + inputSheet(t.inputDecoration);
+    sheet += QStringLiteral("QDialog { background: %1; }\n").arg(css(t.dialog->background));
+    sheet += QStringLiteral("QFrame[frameShape=\"4\"], QFrame[frameShape=\"5\"] { border: none; background: %1;"
+                            " min-height: 1px; max-height: 1px; }\n")
+                 .arg(css(t.divider->color));
+    sheet += QStringLiteral("QFrame[frameShape=\"5\"] { min-height: 0; max-height: 16777215px; min-width: 1px;"
+                            " max-width: 1px; }\n");
+    sheet += QStringLiteral("QToolTip { background: %1; color: %2; border: none; border-radius: 4px;"
+                            " padding: 4px 8px; }\n")
+                 .arg(css(grey600), css(white));
+    return sheet;
+}
+
+void AppTheme::apply(QApplication &app)
+{
+    AppTypography::loadFonts();
+    if (auto *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        app.setStyle(fusion); // the same look on every platform under our palette and sheet
+    app.setPalette(palette());
+    QApplication::setFont(AppTypography::bodyMedium());
+    app.setStyleSheet(styleSheet());
+}

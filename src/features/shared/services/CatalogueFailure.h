@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/services/ApiRequest.h"
+#include "core/utils/Exceptions.h"
+
+#include <QCoroTask>
+
+#include <QString>
+
+// A failure of the catalogue services whose text form is its message alone
+// (no "Exception: " in front), so getErrorMessage shows it unchanged.
+class CatalogueFailure : public AppException
+{
+public:
+    using AppException::AppException;
+    QString toString() const override { return message(); }
+
+    // Whether a reply's "message" member is read after "detail".
+    enum class MessageMember { Ignored, Read };
+
+    // The text of a failure of the backend client, as the catalogue screens
+    // show it. A write the offline queue kept reads as such, whatever the kind.
+    static QString messageFor(const TransportFailure &failure, MessageMember messageMember);
+};
+
+class ApiClient;
+
+// Sends through the client and turns a transport failure into a
+// CatalogueFailure with the mapped message.
+QCoro::Task<ApiResponse> sendCatalogueRequest(ApiClient &client, ApiRequest request,
+                                              CatalogueFailure::MessageMember messageMember);
