@@ -8,6 +8,7 @@
 #include "features/auth/providers/AuthProviders.h"
 #include "features/auth/screens/LoginScreen.h"
 #include "features/auth/screens/SplashScreen.h"
+#include "features/notifications/screens/NotificationsScreen.h"
 #include "routes/AccessRules.h"
 #include "routes/AuthStateListener.h"
 
@@ -129,14 +130,16 @@ Route reportsRoute()
                       pending(withQueries({"startDate", "endDate", "type"})))});
 }
 
-ShellBranch moreBranch()
+ShellBranch moreBranch(ProviderContainer &container)
 {
     return {{page("/more", "more", pending(),
                   {page("settings", "settings", pending()),
                    page("users", "users", pending(),
                         {page("add", "add-user", pending()), page(":id/edit", "edit-user", pending(withId()))}),
                    page("profile", "profile", pending(), {page("change-password", "change-password", pending())}),
-                   page("notifications", "notifications", pending()),
+                   page("notifications", "notifications", guarded([&container](const RouterState &) {
+                            return new NotificationsScreen(container);
+                        })),
                    reportsRoute(),
                    page("hrm", "hrm", pending()),
                    page("expenses", "expenses", pending(),
@@ -172,7 +175,7 @@ ShellRoute shell(ProviderContainer &container)
                {page("cart", "cart", pending()), page("orders", "order-history", pending()),
                 page("orders/:id", "order-detail", pending(withId()))})},
          {}},
-        moreBranch(),
+        moreBranch(container),
     };
     shell.builder = [&container](ShellNavigation &navigation, QWidget *branches) {
         return new DesktopNavigationWrapper(navigation, branches, container);
