@@ -2,6 +2,9 @@
 
 #include "BackendDouble.h"
 #include "CatalogueRoutes.h"
+#include "CustomerRoutes.h"
+#include "PurchaseRoutes.h"
+#include "SupplierRoutes.h"
 
 namespace {
 
@@ -128,6 +131,19 @@ void seedCatalogue(BackendDouble &backend)
     installCatalogueRoutes(backend);
 }
 
+// A few customers and suppliers, so the customer picker and the receive-stock
+// screen have something to offer.
+void seedBackOffice(BackendDouble &backend)
+{
+    installCustomerRoutes(backend);
+    addCustomer(backend, Json{{"name", "Grace Namutebi"}, {"phone", "+256700111222"}});
+    addCustomer(backend, Json{{"name", "Okello Traders"}, {"phone", "+256772333444"}});
+    installSupplierRoutes(backend);
+    addSupplier(backend, Json{{"name", "Kampala Wholesale Ltd"}, {"phone", "+256414555666"}});
+    addSupplier(backend, Json{{"name", "Jinja Fresh Supplies"}, {"phone", "+256434777888"}});
+    installPurchaseRoutes(backend);
+}
+
 } // namespace
 
 DemoSignIn seedDemoData(BackendDouble &backend)
@@ -137,5 +153,6 @@ DemoSignIn seedDemoData(BackendDouble &backend)
                             QStringLiteral("cashier"), QStringLiteral("cashier123")};
     seedShop(backend.auth(), signIn);
     seedCatalogue(backend);
+    seedBackOffice(backend);
     return signIn;
 }
