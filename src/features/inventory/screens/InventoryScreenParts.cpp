@@ -56,6 +56,7 @@ void paintShadow(QPainter &painter, const QRectF &box, qreal radius, int depth)
         painter.drawRoundedRect(box.adjusted(-grow, -grow + depth / 2.0, grow, grow + depth / 2.0), radius + grow,
                                 radius + grow);
     }
+    painter.setBrush(Qt::NoBrush);
 }
 
 QColor tinted(const QColor &color, qreal amount)
