@@ -203,7 +203,7 @@ AppDialog *barcodeDialog(QWidget *context, const QString &value)
                                            .barrierDismissible = false});
     auto *code = new QLabel(value, dialog->panel());
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(AppTypography::titleMedium().font().pointSizeF());
+    mono.setPixelSize(int(AppTypography::titleMedium().size));
     mono.setBold(true);
     code->setFont(mono);
     code->setObjectName(QStringLiteral("scannedValue"));
