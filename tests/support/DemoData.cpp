@@ -5,6 +5,7 @@
 #include "CustomerRoutes.h"
 #include "PurchaseRoutes.h"
 #include "SupplierRoutes.h"
+#include "DashboardRoutes.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ void seedCatalogue(BackendDouble &backend)
                           {"expiry_date", nullptr}});
     }
     installCatalogueRoutes(backend);
+    installDashboardRoutes(backend);
 }
 
 // A few customers and suppliers, so the customer picker and the receive-stock
