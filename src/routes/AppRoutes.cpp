@@ -8,6 +8,8 @@
 #include "features/auth/providers/AuthProviders.h"
 #include "features/auth/screens/LoginScreen.h"
 #include "features/auth/screens/SplashScreen.h"
+#include "features/inventory/screens/AddProductScreen.h"
+#include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
 #include "routes/AccessRules.h"
 #include "routes/AuthStateListener.h"
@@ -31,6 +33,12 @@ PageBuilder pending(ArgumentReader arguments = {})
     return guarded([arguments = std::move(arguments)](const RouterState &state) -> QWidget * {
         return new PlaceholderScreen(state.name, arguments ? arguments(state) : Arguments{});
     });
+}
+
+// A built screen that needs only the container.
+PageBuilder screen(ProviderContainer &container, std::function<QWidget *(ProviderContainer &)> make)
+{
+    return guarded([&container, make = std::move(make)](const RouterState &) { return make(container); });
 }
 
 ArgumentReader withId(const QString &as = QStringLiteral("id"))
@@ -100,12 +108,13 @@ std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
     };
 }
 
-ShellBranch inventoryBranch()
+ShellBranch inventoryBranch(ProviderContainer &container)
 {
-    return {{page("/inventory", "inventory", pending(),
+    return {{page("/inventory", "inventory",
+                  screen(container, [](ProviderContainer &c) { return new PremiumDesktopInventoryScreen(c); }),
                   {page("detail/:id", "product-detail", pending(withId())),
                    page("receive/:id", "receive-stock", pending(withId(QStringLiteral("productId")))),
-                   page("add", "add-product", pending()),
+                   page("add", "add-product", screen(container, [](ProviderContainer &c) { return new AddProductScreen(c); })),
                    page("edit/:id", "edit-product", pending(withId()))})},
             {}};
 }
@@ -137,9 +146,7 @@ ShellBranch moreBranch(ProviderContainer &container)
                    page("users", "users", pending(),
                         {page("add", "add-user", pending()), page(":id/edit", "edit-user", pending(withId()))}),
                    page("profile", "profile", pending(), {page("change-password", "change-password", pending())}),
-                   page("notifications", "notifications", guarded([&container](const RouterState &) {
-                            return new NotificationsScreen(container);
-                        })),
+                   page("notifications", "notifications", screen(container, [](ProviderContainer &c) { return new NotificationsScreen(c); })),
                    reportsRoute(),
                    page("hrm", "hrm", pending()),
                    page("expenses", "expenses", pending(),
@@ -169,7 +176,7 @@ ShellRoute shell(ProviderContainer &container)
     ShellRoute shell;
     shell.branches = {
         {{page("/home", "home", pending())}, {}},
-        inventoryBranch(),
+        inventoryBranch(container),
         {{page("/sale", "sale", pending(), {page("history", "sale-history", pending())})}, {}},
         {{page("/supplier", "supplier", pending(),
                {page("cart", "cart", pending()), page("orders", "order-history", pending()),
