@@ -3,6 +3,7 @@
 #include "BackendDouble.h"
 #include "BackOfficeRoutes.h"
 #include "CatalogueRoutes.h"
+#include "DashboardRoutes.h"
 
 #include "core/utils/Clock.h"
 
@@ -150,6 +151,7 @@ void seedCatalogue(BackendDouble &backend)
                           {"expiry_date", nullptr}});
     }
     installCatalogueRoutes(backend);
+    installDashboardRoutes(backend);
 }
 
 void seedStockMovements(BackendDouble &backend)
