@@ -6,6 +6,7 @@
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/SnackBar.h"
 #include "features/inventory/screens/BackOfficeListParts.h"
+#include "support/Await.h"
 #include "support/DemoData.h"
 #include "support/SignedInBackend.h"
 
@@ -118,6 +119,9 @@ public:
         SnackBar *bar = SnackBar::current(window.get());
         return bar ? bar->background() : QColor();
     }
+
+    // One request through the shared client: replies sent before it are read by its end.
+    void roundTrip() { testing::await(fx.client().get(QStringLiteral("/categories/"))); }
 
     int count(const char *method, const char *path) const
     {
