@@ -311,8 +311,10 @@ CardList::CardList(QWidget *parent) : QScrollArea(parent)
     m_column->setSpacing(8);
     m_column->addStretch();
     setWidget(content);
-    viewport()->setAutoFillBackground(false);
-    content->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette page = viewport()->palette();
+    page.setColor(QPalette::Window, AppTheme::pageBackground);
+    viewport()->setPalette(page);
+    viewport()->setAutoFillBackground(true);
 }
 
 void CardList::setCards(const QList<QWidget *> &cards)

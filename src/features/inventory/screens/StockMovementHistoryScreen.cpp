@@ -10,6 +10,7 @@
 #include "core/widgets/SnackBar.h"
 #include "features/inventory/screens/BackOfficeListParts.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
@@ -24,6 +25,7 @@ constexpr QColor incomingGreen = argbColor(0xFF34C759);
 constexpr QColor outgoingRed = argbColor(0xFFFF3B30);
 constexpr QColor titleColor = argbColor(0xFF111827);
 constexpr QColor detailColor = argbColor(0xFF6B7280);
+constexpr int notesWidth = 360;
 
 struct MovementType
 {
@@ -172,11 +174,12 @@ QWidget *StockMovementHistoryScreen::_buildCard(const Json &movement)
         notes->setObjectName(QStringLiteral("movementNotes"));
         notes->setTextFormat(Qt::PlainText);
         notes->setWordWrap(true);
-        notes->setMaximumWidth(360);
         notes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QFont font = AppTypography::bodySmall().font();
         font.setPixelSize(12);
         notes->setFont(font);
+        // One line up to a third of a wide card, wrapping beyond it.
+        notes->setFixedWidth(qMin(QFontMetrics(font).horizontalAdvance(*text) + 4, notesWidth));
         notes->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(detailColor)));
     }
 
