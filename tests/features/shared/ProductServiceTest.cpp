@@ -1,6 +1,9 @@
 #include "CatalogueFixture.h"
 
+#include "core/database/DatabaseHelper.h"
+#include "core/services/OfflineQueueService.h"
 #include "support/CatalogueRoutes.h"
+#include "support/ScopedStore.h"
 #include "support/TestRunner.h"
 
 #include <QTemporaryDir>
@@ -136,6 +139,35 @@ private Q_SLOTS:
         m_fixture->backend.refuse();
         QCOMPARE(call(QStringLiteral("getProducts")), QStringLiteral("No internet connection"));
         QCOMPARE(getErrorMessage(callFailure(QStringLiteral("getProduct"))), QStringLiteral("No internet connection"));
+    }
+
+    void writesKeptOfflineSayTheyWillBeSentLater()
+    {
+        ScopedStore store;
+        DatabaseHelper::instance().initializeForShop(QStringLiteral("shop-1"));
+        OfflineQueueService::instance().initialize();
+        m_fixture->backend.refuse();
+        const QString kept = QStringLiteral(
+            "No internet connection. Your change was saved and will be sent when the connection returns.");
+
+        const Json data = parsed(R"({"product_code": "TEA-1", "name": "Tea Bags"})");
+        QCOMPARE(CatalogueFixture::failureOf(m_fixture->products().createProduct(data)), kept);
+        QCOMPARE(CatalogueFixture::failureOf(m_fixture->categories().deleteCategory(QStringLiteral("2"))), kept);
+        // Uploads carry bytes the queue cannot keep: they fail as such.
+        QCOMPARE(CatalogueFixture::failureOf(m_fixture->products().uploadProductImage(
+                     QStringLiteral("2"), QByteArray("img"), QStringLiteral("a.png"))),
+                 QStringLiteral("Exception: No internet connection"));
+        QTemporaryDir dir;
+        const QString sheet = dir.filePath(QStringLiteral("stock.xlsx"));
+        writeFile(sheet, "cells");
+        const Json outcome = testing::await(m_fixture->products().importProductsFromExcel(sheet));
+        QCOMPARE(json::displayText(outcome["message"]), QStringLiteral("No internet connection"));
+
+        QStringList queued;
+        for (const auto &request : OfflineQueueService::instance().getPendingRequests())
+            queued << request.method + QLatin1Char(' ') + request.url;
+        queued.sort();
+        QCOMPARE(queued, (QStringList{"DELETE /categories/2/", "POST /products/"}));
     }
 
     void failedChecksStopTheRequest_data()
