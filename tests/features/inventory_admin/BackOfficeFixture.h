@@ -27,6 +27,15 @@ class BackOfficeFixture
 {
 public:
     BackOfficeFixture() { seedDemoData(fx.backend); }
+    // Requests a screen started must be answered and read before the
+    // client goes: a reply still open when its client is destroyed is freed
+    // twice.
+    ~BackOfficeFixture()
+    {
+        window.reset();
+        fx.backend.releaseHeldRequests();
+        roundTrip();
+    }
 
     template<class Screen>
     Screen *show()
