@@ -10,6 +10,9 @@
 #include "features/auth/screens/SplashScreen.h"
 #include "features/inventory/screens/AddProductScreen.h"
 #include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
+#include "features/inventory/screens/ProductCategoriesScreen.h"
+#include "features/inventory/screens/StockMovementHistoryScreen.h"
+#include "features/inventory/screens/UnitsManagementScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
 #include "routes/AccessRules.h"
 #include "routes/AuthStateListener.h"
@@ -158,12 +161,15 @@ ShellBranch moreBranch(ProviderContainer &container)
                         {page("add", "add-cashflow", pending()),
                          Route{.path = "edit/:id", .name = "edit-cashflow", .redirect = always("/more/cashflow")},
                          page("categories", "cashflow-categories", pending())}),
-                   page("stock-movements", "stock-movements", pending()),
+                   page("stock-movements", "stock-movements",
+                        screen(container, [](ProviderContainer &c) { return new StockMovementHistoryScreen(c); })),
                    page("stock-transfers", "stock-transfers", pending(),
                         {page("add", "add-transfer", pending()),
                          page("detail/:id", "transfer-detail", pending(withId()))}),
-                   page("units", "units", pending()),
-                   page("categories", "product-categories", pending()),
+                   page("units", "units",
+                        screen(container, [](ProviderContainer &c) { return new UnitsManagementScreen(c); })),
+                   page("categories", "product-categories",
+                        screen(container, [](ProviderContainer &c) { return new ProductCategoriesScreen(c); })),
                    page("returns", "returns", pending(),
                         {page("add", "add-return", pending()),
                          page("detail/:id", "return-detail", pending(withId()))}),
