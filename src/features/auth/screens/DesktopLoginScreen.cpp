@@ -531,21 +531,6 @@ private:
 
 using namespace login_detail;
 
-namespace {
-
-bool isLoading(const AuthState &state)
-{
-    return state.maybeWhen<bool>({.loading = [] { return true; }}, [] { return false; });
-}
-
-std::optional<QString> errorMessage(const AuthState &state)
-{
-    return state.maybeWhen<std::optional<QString>>({.error = [](const QString &m) { return std::optional(m); }},
-                                                   [] { return std::optional<QString>(); });
-}
-
-} // namespace
-
 DesktopLoginScreen::DesktopLoginScreen(ProviderContainer &container, QWidget *parent)
     : QWidget(parent), m_auth(container.read(authProvider))
 {
@@ -589,7 +574,7 @@ DesktopLoginScreen::DesktopLoginScreen(ProviderContainer &container, QWidget *pa
     connect(&m_auth, &ProviderHolder::changed, this, [this] { _onAuthChanged(); });
     // An error left by an earlier attempt or the start-up check is not shown
     // on arrival: the banner starts closed and the error goes after the first frame.
-    m_formPanel->setLoading(isLoading(m_auth.state()));
+    m_formPanel->setLoading(m_auth.state().isLoading());
     QTimer::singleShot(0, this, [this] { m_auth.clearError(); });
     setFocus(Qt::OtherFocusReason);
 }
@@ -603,13 +588,13 @@ void DesktopLoginScreen::_startFormFade()
 
 void DesktopLoginScreen::_onAuthChanged()
 {
-    m_formPanel->setLoading(isLoading(m_auth.state()));
-    m_formPanel->setErrorMessage(errorMessage(m_auth.state()));
+    m_formPanel->setLoading(m_auth.state().isLoading());
+    m_formPanel->setErrorMessage(m_auth.state().errorMessage());
 }
 
 QCoro::Task<> DesktopLoginScreen::_handleLogin()
 {
-    if (isLoading(m_auth.state()))
+    if (m_auth.state().isLoading())
         co_return;
     // No haptic engine on the desktop: the field messages are the whole answer.
     if (!m_formPanel->validate())
@@ -627,7 +612,7 @@ void DesktopLoginScreen::_togglePasswordVisibility()
 
 void DesktopLoginScreen::_clearError()
 {
-    if (errorMessage(m_auth.state()))
+    if (m_auth.state().errorMessage())
         m_auth.clearError();
 }
 
