@@ -42,8 +42,17 @@ AppBar::AppBar(AppBarOptions options, QWidget *parent) : QWidget(parent)
     m_title->setObjectName(QStringLiteral("appBarTitle"));
     m_title->setFont(AppTypography::appBarTitle().font());
     m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::cssColor(titleColor)));
-    m_title->setVisible(!options.title.isEmpty());
     row->addWidget(m_title, 1);
+}
+
+void AppBar::setBackVisible(bool visible)
+{
+    if (!m_back)
+        return;
+    m_back->setVisible(visible);
+    QMargins margins = layout()->contentsMargins();
+    margins.setLeft(visible ? 8 : 16);
+    layout()->setContentsMargins(margins);
 }
 
 QString AppBar::title() const

@@ -25,6 +25,8 @@ public:
     QString title() const;
     // The back arrow ("backButton"), or nullptr without one.
     QToolButton *backButton() const { return m_back; }
+    // Shows or hides the back arrow (pages that may be the first of their stack).
+    void setBackVisible(bool visible);
 
 private:
     QLabel *m_title = nullptr;

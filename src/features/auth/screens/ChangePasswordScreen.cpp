@@ -15,8 +15,8 @@
 #include "features/auth/providers/AuthProviders.h"
 
 #include <QPointer>
+#include <QHBoxLayout>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,8 +50,16 @@ ChangePasswordScreen::ChangePasswordScreen(ProviderContainer &container, QWidget
                               .arg(AppTheme::cssColor(page)));
     auto *pageWidget = new QWidget;
     pageWidget->setObjectName(QStringLiteral("changePasswordPage"));
-    auto *list = new QVBoxLayout(pageWidget);
-    list->setContentsMargins(16, 16, 16, 16);
+    auto *centring = new QHBoxLayout(pageWidget);
+    centring->setContentsMargins(16, 16, 16, 16);
+    auto *column = new QWidget(pageWidget);
+    column->setMaximumWidth(560);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centring->addStretch(1);
+    centring->addWidget(column, 100, Qt::AlignTop);
+    centring->addStretch(1);
+    auto *list = new QVBoxLayout(column);
+    list->setContentsMargins(0, 8, 0, 0);
     list->setSpacing(8);
     scroll->setWidget(pageWidget);
     layout->addWidget(scroll, 1);
@@ -64,11 +72,11 @@ ChangePasswordScreen::ChangePasswordScreen(ProviderContainer &container, QWidget
                  return tr("Please enter current password");
              return std::nullopt;
          }},
-        pageWidget);
+        column);
     m_newPassword = new DesktopTextField({.objectName = QStringLiteral("newPassword"), .label = tr("New Password"),
                                           .icon = QStringLiteral("lock"), .obscure = true,
                                           .validator = [](const QString &text) { return Validators::password(text); }},
-                                         pageWidget);
+                                         column);
     m_confirmPassword = new DesktopTextField(
         {.objectName = QStringLiteral("confirmNewPassword"), .label = tr("Confirm New Password"),
          .icon = QStringLiteral("lock"), .obscure = true,
@@ -79,11 +87,11 @@ ChangePasswordScreen::ChangePasswordScreen(ProviderContainer &container, QWidget
                  return tr("Passwords do not match");
              return std::nullopt;
          }},
-        pageWidget);
+        column);
     for (DesktopTextField *field : {m_currentPassword, m_newPassword, m_confirmPassword})
         list->addWidget(field);
     list->addSpacing(16);
-    m_button = new DesktopPrimaryButton(tr("Change Password"), [this] { _changePassword(); }, pageWidget);
+    m_button = new DesktopPrimaryButton(tr("Change Password"), [this] { _changePassword(); }, column);
     m_button->setObjectName(QStringLiteral("changePasswordButton"));
     list->addWidget(m_button);
     list->addStretch(1);
@@ -93,7 +101,7 @@ void ChangePasswordScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     AppRouter *router = AppRouter::of(this);
-    m_appBar->backButton()->setVisible(router && router->canPop());
+    m_appBar->setBackVisible(router && router->canPop());
 }
 
 QCoro::Task<> ChangePasswordScreen::_changePassword()

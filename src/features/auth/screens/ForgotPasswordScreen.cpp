@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace WidgetKit;
@@ -115,7 +114,7 @@ void ForgotPasswordScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     AppRouter *router = AppRouter::of(this);
-    m_appBar->backButton()->setVisible(router && router->canPop());
+    m_appBar->setBackVisible(router && router->canPop());
 }
 
 QCoro::Task<> ForgotPasswordScreen::_handleSubmit()

@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace WidgetKit;
@@ -89,8 +88,16 @@ ProfileScreen::ProfileScreen(ProviderContainer &container, QWidget *parent)
                               .arg(AppTheme::cssColor(AppTheme::pageBackground)));
     auto *pageWidget = new QWidget;
     pageWidget->setObjectName(QStringLiteral("profilePage"));
-    auto *list = new QVBoxLayout(pageWidget);
-    list->setContentsMargins(16, 16, 16, 16);
+    auto *centring = new QHBoxLayout(pageWidget);
+    centring->setContentsMargins(16, 16, 16, 16);
+    auto *column = new QWidget(pageWidget);
+    column->setMaximumWidth(720);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centring->addStretch(1);
+    centring->addWidget(column, 100, Qt::AlignTop);
+    centring->addStretch(1);
+    auto *list = new QVBoxLayout(column);
+    list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(16);
     list->addWidget(_buildIdentityCard());
     list->addWidget(_buildActionsCard());
@@ -109,7 +116,7 @@ void ProfileScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     AppRouter *router = AppRouter::of(this);
-    m_appBar->backButton()->setVisible(router && router->canPop());
+    m_appBar->setBackVisible(router && router->canPop());
 }
 
 QWidget *ProfileScreen::_buildIdentityCard()

@@ -46,6 +46,8 @@ constexpr QColor red = argbColor(0xFFFF3B30);
 constexpr QColor amber = argbColor(0xFFFFB300);
 constexpr QColor badgeGrey = argbColor(0xFF8E8E93);
 constexpr int tileSpacing = 16;
+constexpr int tileHalo = 6;
+constexpr int pageMargin = 32;
 constexpr int columns = 4;
 
 } // namespace
@@ -251,7 +253,9 @@ protected:
     }
 };
 
-// Lays the menu tiles out in four columns, each tile 1.4 times as wide as high.
+// Lays the menu tiles out in four columns, each tile's card 1.4 times as wide
+// as high. A tile widget reaches `tileHalo` beyond its card on every side, so
+// that its hover can enlarge it; the grid reaches as far beyond the cards.
 class MenuGrid : public QWidget
 {
 public:
@@ -280,16 +284,16 @@ protected:
 private:
     int arrange(int width, bool place) const
     {
-        const qreal tileWidth = (width - (columns - 1) * tileSpacing) / qreal(columns);
-        const int tileHeight = qRound(tileWidth / 1.4);
+        const qreal cardWidth = (width - 2 * tileHalo - (columns - 1) * tileSpacing) / qreal(columns);
+        const int cardHeight = qRound(cardWidth / 1.4);
         for (int i = 0; place && i < m_tiles.size(); ++i) {
             const int column = i % columns;
             const int row = i / columns;
-            m_tiles[i]->setGeometry(qRound(column * (tileWidth + tileSpacing)), row * (tileHeight + tileSpacing),
-                                    qRound(tileWidth), tileHeight);
+            m_tiles[i]->setGeometry(qRound(column * (cardWidth + tileSpacing)), row * (cardHeight + tileSpacing),
+                                    qRound(cardWidth) + 2 * tileHalo, cardHeight + 2 * tileHalo);
         }
         const int rows = (int(m_tiles.size()) + columns - 1) / columns;
-        return rows == 0 ? 0 : rows * tileHeight + (rows - 1) * tileSpacing;
+        return rows == 0 ? 0 : rows * cardHeight + (rows - 1) * tileSpacing + 2 * tileHalo;
     }
 
     QList<QWidget *> m_tiles;
@@ -409,7 +413,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal t = valueOf(m_scaleController);
         const qreal scale = 1.0 + 0.03 * t; // _scaleAnimation
-        const QRectF card = QRectF(rect()).adjusted(5, 5, -5, -5);
+        const QRectF card = QRectF(rect()).adjusted(tileHalo, tileHalo, -tileHalo, -tileHalo);
         painter.translate(card.center());
         painter.scale(scale, scale);
         painter.translate(-card.center());
@@ -417,27 +421,31 @@ protected:
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(card, 16, 16);
 
-        const QRectF square(card.left() + 18, card.top() + 18, 48, 48);
+        // Icon, title and subtitle as one block, centred in the card's height.
+        const int textLeft = int(card.left()) + 20;
+        const int textWidth = int(card.width()) - 40;
+        const QFont titleFont = poppins(15, 600);
+        const QFont subtitleFont = poppins(12, 400);
+        const QFontMetrics titleMetrics(titleFont);
+        const QFontMetrics subtitleMetrics(subtitleFont);
+        const QStringList subtitle = wrapped(m_data.subtitle, subtitleFont, textWidth, 2);
+        const int blockHeight = 48 + 14 + titleMetrics.lineSpacing() + 2
+                                + int(subtitle.size()) * subtitleMetrics.lineSpacing();
+        int y = int(card.top() + (card.height() - blockHeight) / 2);
+
+        const QRectF square(textLeft, y, 48, 48);
         painter.setPen(Qt::NoPen);
         painter.setBrush(withAlpha(m_data.accentColor, 0.12));
         painter.drawRoundedRect(square, 12, 12);
         painter.drawPixmap(QRectF(square.center().x() - 13, square.center().y() - 13, 26, 26).toRect(),
                            AppIcons::pixmap(m_data.icon, m_data.accentColor, 26, IconStyle::round,
                                             devicePixelRatioF()));
-
-        const int textLeft = int(card.left()) + 18;
-        const int textWidth = int(card.width()) - 36;
-        const QFont titleFont = poppins(15, 600);
-        const QFont subtitleFont = poppins(12, 400);
-        const QFontMetrics titleMetrics(titleFont);
-        const QFontMetrics subtitleMetrics(subtitleFont);
-        const QStringList subtitle = wrapped(m_data.subtitle, subtitleFont, textWidth, 2);
-        int y = int(card.bottom()) - 16 - int(subtitle.size()) * subtitleMetrics.lineSpacing();
+        y += 48 + 14;
         painter.setFont(titleFont);
         painter.setPen(textDark);
-        painter.drawText(QRect(textLeft, y - titleMetrics.lineSpacing() - 2, textWidth, titleMetrics.lineSpacing()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRect(textLeft, y, textWidth, titleMetrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
                          titleMetrics.elidedText(m_data.title, Qt::ElideRight, textWidth));
+        y += titleMetrics.lineSpacing() + 2;
         painter.setFont(subtitleFont);
         painter.setPen(textGrey);
         for (const QString &line : subtitle) {
@@ -509,19 +517,28 @@ PremiumDesktopMoreScreen::PremiumDesktopMoreScreen(ProviderContainer &container,
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("morePage"));
     auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(32, 28, 32, 32);
+    // The menu grids reach tileHalo beyond their cards; everything else is
+    // inset by as much so that the cards line up.
+    column->setContentsMargins(pageMargin - tileHalo, 28, pageMargin - tileHalo, 32);
     column->setSpacing(24);
-    column->addWidget(_buildHeader());
+    const auto padded = [page](QWidget *content) {
+        auto *holder = new QWidget(page);
+        auto *layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(tileHalo, 0, tileHalo, 0);
+        layout->addWidget(content);
+        return holder;
+    };
+    column->addWidget(padded(_buildHeader()));
     auto *profile = new QWidget(page);
     m_profileSlot = new QVBoxLayout(profile);
-    m_profileSlot->setContentsMargins(0, 0, 0, 0);
+    m_profileSlot->setContentsMargins(tileHalo, 0, tileHalo, 0);
     column->addWidget(profile);
-    column->addWidget(_buildQuickStats());
+    column->addWidget(padded(_buildQuickStats()));
     auto *menus = new QWidget(page);
     m_menuSlot = new QVBoxLayout(menus);
     m_menuSlot->setContentsMargins(0, 0, 0, 0);
     column->addWidget(menus);
-    column->addWidget(_buildLogoutSection());
+    column->addWidget(padded(_buildLogoutSection()));
     column->addStretch(1);
     scroll->setWidget(page);
 
@@ -686,7 +703,7 @@ QWidget *PremiumDesktopMoreScreen::_buildRoleGatedMenus()
     auto *menus = new QWidget;
     auto *column = new QVBoxLayout(menus);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(24);
+    column->setSpacing(12);
     column->addWidget(_buildMenuSection(tr("Business Operations"), operations));
     column->addWidget(_buildMenuSection(tr("Management"), management));
     return menus;
@@ -699,8 +716,10 @@ QWidget *PremiumDesktopMoreScreen::_buildMenuSection(const QString &title, const
     section->setAccessibleName(title);
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(textLabel(title, poppins(18, 700), textDark, section));
+    column->setSpacing(6);
+    auto *heading = textLabel(title, poppins(18, 700), textDark, section);
+    heading->setContentsMargins(tileHalo, 0, 0, 0);
+    column->addWidget(heading);
     auto *grid = new MenuGrid(section);
     for (int index : entries) {
         const MenuItemData &data = menuEntries()[size_t(index)].data;
