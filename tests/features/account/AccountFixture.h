@@ -57,8 +57,8 @@ public:
 
     ~AccountHarness()
     {
+        router.reset(); // takes its pages out of the window
         window.reset();
-        router.reset();
         LocationPlatform::setInstance(nullptr);
         ApiConfig::setBaseUrl(m_savedBaseUrl);
     }
