@@ -16,7 +16,6 @@
 #include "core/widgets/WidgetKit.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
