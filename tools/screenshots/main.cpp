@@ -109,6 +109,9 @@ int main(int argc, char *argv[])
     router.go(QStringLiteral("/sale"));
     if (!save(*window, output.filePath(QStringLiteral("shell-sale.png"))))
         return 1;
+    router.go(QStringLiteral("/more"));
+    if (!save(*window, output.filePath(QStringLiteral("more.png"))))
+        return 1;
     window.reset();
     return 0;
 }

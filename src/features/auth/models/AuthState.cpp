@@ -9,6 +9,20 @@ std::optional<UserModel> AuthState::user() const
     return std::nullopt;
 }
 
+std::optional<ShopModel> AuthState::shop() const
+{
+    if (const auto *signedIn = std::get_if<Authenticated>(&m_case))
+        return signedIn->shop;
+    return std::nullopt;
+}
+
+std::optional<QString> AuthState::errorMessage() const
+{
+    if (const auto *failed = std::get_if<Error>(&m_case))
+        return failed->message;
+    return std::nullopt;
+}
+
 QString AuthState::toString() const
 {
     return when([] { return QStringLiteral("AuthState.initial()"); },

@@ -140,6 +140,11 @@ public:
 
     // The signed-in user; nullopt in every other case.
     std::optional<UserModel> user() const;
+    // The signed-in shop; nullopt in every other case.
+    std::optional<ShopModel> shop() const;
+    bool isLoading() const { return std::holds_alternative<Loading>(m_case); }
+    // The message of the error case; nullopt in every other case.
+    std::optional<QString> errorMessage() const;
 
     QString toString() const;
 

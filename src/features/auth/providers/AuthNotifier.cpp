@@ -312,6 +312,17 @@ QCoro::Task<> AuthNotifier::updateShopLocation(double latitude, double longitude
     setState(AuthState::authenticated(session->user, shop, session->accessToken, session->refreshToken));
 }
 
+QCoro::Task<> AuthNotifier::replaceOfflinePassword(QString newPassword)
+{
+    const auto session = state().mapOrNull<AuthState::Authenticated>(
+        {.authenticated = [](const AuthState::Authenticated &a) { return a; }});
+    if (!session)
+        co_return;
+    const QString shopId = session->shop.id;
+    if (co_await m_storage.getPasswordHash(shopId))
+        co_await m_storage.savePasswordHash(shopId, _hashPassword(newPassword, shopId));
+}
+
 void AuthNotifier::clearError()
 {
     const bool isError = state().maybeWhen<bool>({.error = [](const QString &) { return true; }},

@@ -33,6 +33,10 @@ public:
     QCoro::Task<> updateShopLocation(double latitude, double longitude);
     // An error state becomes unauthenticated; any other state stays.
     void clearError();
+    // After the backend accepted a new password: the signed-in shop's stored
+    // offline password hash, when there is one, becomes the new password's,
+    // so the old password no longer opens the till offline.
+    QCoro::Task<> replaceOfflinePassword(QString newPassword);
 
 private:
     QCoro::Task<> _checkAuthStatus();

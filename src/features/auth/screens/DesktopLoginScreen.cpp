@@ -5,20 +5,21 @@
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
-#include "core/theme/TextStyle.h"
+#include "core/widgets/DesktopPrimaryButton.h"
+#include "core/widgets/DesktopTextField.h"
+#include "core/widgets/HoverTextButton.h"
+#include "core/widgets/NoticeBox.h"
+#include "core/widgets/PasswordToggle.h"
+#include "core/widgets/WidgetKit.h"
 #include "features/auth/providers/AuthProviders.h"
 
 #include <QEasingCurve>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QSequentialAnimationGroup>
 #include <QTimer>
@@ -27,6 +28,8 @@
 
 #include <functional>
 #include <stdexcept>
+
+using namespace WidgetKit;
 
 namespace login_detail {
 
@@ -39,17 +42,8 @@ constexpr QColor slateMid = argbColor(0xFF1E293B);
 constexpr QColor slateEdge = argbColor(0xFF334155);
 constexpr QColor textDark = argbColor(0xFF0F172A);
 constexpr QColor textGrey = argbColor(0xFF64748B);
-constexpr QColor label = argbColor(0xFF334155);
-constexpr QColor iconGrey = argbColor(0xFF94A3B8);
 constexpr QColor orange = argbColor(0xFFFF9500);
-constexpr QColor orangeDark = argbColor(0xFFFB8C00);
-constexpr QColor orangeDeeper = argbColor(0xFFF57C00);
 constexpr QColor amber = argbColor(0xFFFFB300);
-constexpr QColor focusFill = argbColor(0xFFFFF7ED);
-constexpr QColor hoverFill = argbColor(0xFFF1F5F9);
-constexpr QColor hoverBorder = argbColor(0xFFCBD5E1);
-constexpr QColor restBorder = argbColor(0xFFE2E8F0);
-constexpr QColor error = argbColor(0xFFFF3B30);
 constexpr QColor bannerFill = argbColor(0xFFFEF2F2);
 constexpr QColor bannerBorder = argbColor(0xFFFECACA);
 constexpr QColor bannerIcon = argbColor(0xFFDC2626);
@@ -59,91 +53,6 @@ constexpr QColor tipBorder = argbColor(0xFFBAE6FD);
 constexpr QColor tipIcon = argbColor(0xFF0284C7);
 constexpr QColor tipText = argbColor(0xFF0369A1);
 } // namespace Colors
-
-constexpr int controlAnimationMs = 150;
-
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
-QColor blend(const QColor &from, const QColor &to, qreal t)
-{
-    const auto mix = [t](qreal a, qreal b) { return a + (b - a) * t; };
-    return QColor::fromRgbF(float(mix(from.redF(), to.redF())), float(mix(from.greenF(), to.greenF())),
-                            float(mix(from.blueF(), to.blueF())), float(mix(from.alphaF(), to.alphaF())));
-}
-
-QFont poppins(qreal size, int weight)
-{
-    TextStyle style;
-    style.size = size;
-    style.weight = weight;
-    return style.font();
-}
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
-
-QLabel *textLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(font);
-    setTextColor(label, color);
-    return label;
-}
-
-QLabel *iconLabel(const QString &name, const QColor &color, int size, IconStyle style, QWidget *parent = nullptr)
-{
-    auto *label = new QLabel(parent);
-    label->setFixedSize(size, size);
-    label->setPixmap(AppIcons::pixmap(name, color, size, style, label->devicePixelRatioF()));
-    return label;
-}
-
-// A 0-to-1 animation that calls back on every step.
-QVariantAnimation *progressAnimation(QObject *parent, int durationMs, QEasingCurve::Type curve,
-                                     std::function<void(qreal)> onValue)
-{
-    auto *animation = new QVariantAnimation(parent);
-    animation->setDuration(durationMs);
-    animation->setEasingCurve(curve);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    QObject::connect(animation, &QVariantAnimation::valueChanged, parent,
-                     [onValue = std::move(onValue)](const QVariant &value) { onValue(value.toReal()); });
-    return animation;
-}
-
-// Runs the animation from where it is towards 1 (forward) or 0. False when
-// it is already there, so nothing runs and no finished() will come.
-bool animateTowards(QVariantAnimation *animation, bool forward)
-{
-    const auto direction = forward ? QAbstractAnimation::Forward : QAbstractAnimation::Backward;
-    if (animation->state() == QAbstractAnimation::Running && animation->direction() == direction)
-        return true;
-    const int elapsed = animation->state() == QAbstractAnimation::Running ? animation->currentTime()
-                        : forward                                           ? 0
-                                                                            : animation->duration();
-    animation->stop();
-    if (animation->currentValue().isValid()) {
-        const qreal at = animation->currentValue().toReal();
-        if ((forward && at >= 1.0) || (!forward && at <= 0.0))
-            return false;
-    } else if (!forward) {
-        return false;
-    }
-    animation->setDirection(direction);
-    animation->start();
-    animation->setCurrentTime(elapsed);
-    return true;
-}
 
 // Lays its children out in rows, wrapping when the width runs out.
 class WrapRow : public QWidget
@@ -405,440 +314,16 @@ private:
 };
 
 // The eye at the end of the password field.
-class PasswordToggle : public QWidget
-{
-public:
-    PasswordToggle(std::function<void()> onTap, QWidget *parent = nullptr) : QWidget(parent), m_onTap(std::move(onTap))
-    {
-        setObjectName(QStringLiteral("passwordToggle"));
-        setFixedSize(36, 36);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-        m_fade = progressAnimation(this, controlAnimationMs, QEasingCurve::InOutQuad, [this](qreal) { update(); });
-        m_hover = progressAnimation(this, controlAnimationMs, QEasingCurve::OutCubic, [this](qreal) { update(); });
-    }
-
-    void setShown(bool shown)
-    {
-        if (shown == m_shown)
-            return;
-        m_shown = shown;
-        animateTowards(m_fade, shown);
-    }
-    bool isShown() const { return m_shown; }
-
-protected:
-    void enterEvent(QEnterEvent *) override { animateTowards(m_hover, true); }
-    void leaveEvent(QEvent *) override { animateTowards(m_hover, false); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(Colors::hoverFill, value(m_hover, false)));
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
-        const qreal shown = value(m_fade, m_shown);
-        const QRect iconRect((width() - 20) / 2, (height() - 20) / 2, 20, 20);
-        const qreal dpr = devicePixelRatioF();
-        painter.setOpacity(1.0 - shown);
-        painter.drawPixmap(iconRect, AppIcons::pixmap(QStringLiteral("visibility_off"), Colors::iconGrey, 20,
-                                                      IconStyle::outlined, dpr));
-        painter.setOpacity(shown);
-        painter.drawPixmap(iconRect, AppIcons::pixmap(QStringLiteral("visibility"), Colors::iconGrey, 20,
-                                                      IconStyle::outlined, dpr));
-    }
-
-private:
-    static qreal value(const QVariantAnimation *animation, bool fallback)
-    {
-        return animation->currentValue().isValid() ? animation->currentValue().toReal() : (fallback ? 1.0 : 0.0);
-    }
-
-    std::function<void()> m_onTap;
-    QVariantAnimation *m_fade = nullptr;
-    QVariantAnimation *m_hover = nullptr;
-    bool m_shown = false;
-};
-
-struct TextFieldOptions
-{
-    QString objectName;
-    QString label;
-    QString hint;
-    QString icon;
-    bool obscure = false;
-    PasswordToggle *trailing = nullptr;
-    std::function<void()> onSubmitted;
-    std::function<void()> onChanged;
-    std::function<std::optional<QString>(const QString &)> validator;
-};
-
-// A labelled field with an icon, drawn after its focus, hover and error,
-// and its own red message line under the box.
-class DesktopTextField : public QWidget
-{
-public:
-    DesktopTextField(TextFieldOptions options, QWidget *parent = nullptr)
-        : QWidget(parent), m_options(std::move(options))
-    {
-        setObjectName(m_options.objectName);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        m_label = textLabel(m_options.label, poppins(14, 500), Colors::label, this);
-        column->addWidget(m_label);
-        column->addSpacing(8);
-        column->addWidget(buildBox());
-        m_errorLine = textLabel(QString(), poppins(12, 400), Colors::error, this);
-        m_errorLine->setObjectName(m_options.objectName + QStringLiteral("Error"));
-        m_errorLine->setContentsMargins(4, 6, 0, 0);
-        m_errorLine->setMaximumHeight(0);
-        column->addWidget(m_errorLine);
-
-        m_focus = progressAnimation(this, controlAnimationMs, QEasingCurve::OutCubic, [this](qreal) { restyle(); });
-        m_hover = progressAnimation(this, controlAnimationMs, QEasingCurve::OutCubic, [this](qreal) { restyle(); });
-        m_errorReveal = progressAnimation(this, controlAnimationMs, QEasingCurve::OutCubic, [this](qreal t) {
-            m_errorLine->setMaximumHeight(qRound(t * errorLineHeight()));
-            restyle();
-        });
-        restyle();
-    }
-
-    QLineEdit *lineEdit() const { return m_edit; }
-    QString text() const { return m_edit->text(); }
-
-    // Runs the rule; the message stays until the next validation.
-    bool validate()
-    {
-        const auto message = m_options.validator ? m_options.validator(m_edit->text()) : std::nullopt;
-        setErrorText(message);
-        return !message;
-    }
-
-    std::optional<QString> errorText() const { return m_errorText; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_box) {
-            if (event->type() == QEvent::Enter)
-                animateTowards(m_hover, true);
-            else if (event->type() == QEvent::Leave)
-                animateTowards(m_hover, false);
-            else if (event->type() == QEvent::Paint)
-                paintBox();
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    static int errorLineHeight() { return 24; }
-
-    QWidget *buildBox()
-    {
-        m_box = new QWidget(this);
-        m_box->setFixedHeight(52);
-        m_box->installEventFilter(this);
-        m_shadow = new QGraphicsDropShadowEffect(m_box);
-        m_shadow->setBlurRadius(18);
-        m_shadow->setOffset(0, 2);
-        m_box->setGraphicsEffect(m_shadow);
-        auto *row = new QHBoxLayout(m_box);
-        row->setContentsMargins(16, 0, 8, 0);
-        row->setSpacing(12);
-        m_icon = new QLabel(m_box);
-        m_icon->setFixedSize(20, 20);
-        row->addWidget(m_icon);
-        m_edit = new QLineEdit(m_box);
-        m_edit->setObjectName(m_options.objectName + QStringLiteral("Input"));
-        m_edit->setFrame(false);
-        // The whole look is set here: the application's field rules must not add to it.
-        TextStyle editStyle;
-        editStyle.size = 15;
-        m_edit->setPlaceholderText(m_options.hint);
-        m_edit->setEchoMode(m_options.obscure ? QLineEdit::Password : QLineEdit::Normal);
-        m_edit->setStyleSheet(QStringLiteral("QLineEdit, QLineEdit:focus { background: transparent; border: none; "
-                                             "padding: 0; %1 color: %2; selection-background-color: #FFD59A; "
-                                             "selection-color: %2; }")
-                                  .arg(editStyle.css(), AppTheme::cssColor(Colors::textDark)));
-        QPalette palette = m_edit->palette();
-        palette.setColor(QPalette::PlaceholderText, Colors::iconGrey);
-        m_edit->setPalette(palette);
-        row->addWidget(m_edit, 1);
-        if (m_options.trailing) {
-            m_options.trailing->setParent(m_box);
-            row->addWidget(m_options.trailing);
-        }
-        connect(m_edit, &QLineEdit::returnPressed, this, [this] {
-            if (m_options.onSubmitted)
-                m_options.onSubmitted();
-        });
-        connect(m_edit, &QLineEdit::textChanged, this, [this] {
-            if (m_options.onChanged)
-                m_options.onChanged();
-        });
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-            animateTowards(m_focus, now == m_edit);
-        });
-        return m_box;
-    }
-
-    void setErrorText(const std::optional<QString> &message)
-    {
-        m_errorText = message;
-        if (message)
-            m_errorLine->setText(*message);
-        animateTowards(m_errorReveal, message.has_value());
-    }
-
-    qreal focusT() const { return valueOf(m_focus); }
-    qreal hoverT() const { return valueOf(m_hover); }
-    qreal errorT() const { return m_errorText ? 1.0 : valueOf(m_errorReveal); }
-    static qreal valueOf(const QVariantAnimation *a)
-    {
-        return a->currentValue().isValid() ? a->currentValue().toReal() : 0.0;
-    }
-
-    void restyle()
-    {
-        const qreal focus = focusT();
-        setTextColor(m_label, blend(Colors::label, Colors::orange, focus));
-        const QColor iconColor = blend(Colors::iconGrey, Colors::orange, focus);
-        m_icon->setPixmap(AppIcons::pixmap(m_options.icon, iconColor, 20, IconStyle::outlined, devicePixelRatioF()));
-        m_shadow->setColor(withAlpha(Colors::orange, 0.22 * focus));
-        m_box->update();
-    }
-
-    void paintBox()
-    {
-        QPainter painter(m_box);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal focus = focusT();
-        const qreal hover = hoverT() * (1.0 - focus);
-        const QRectF box = QRectF(m_box->rect());
-        const QColor fill = blend(blend(Qt::white, Colors::hoverFill, hover), Colors::focusFill, focus);
-        QColor border = blend(blend(Colors::restBorder, Colors::hoverBorder, hover), Colors::orange, focus);
-        border = blend(border, Colors::error, errorT());
-        const qreal width = 1.5 + 0.5 * focus;
-        painter.setBrush(fill);
-        painter.setPen(QPen(border, width));
-        painter.drawRoundedRect(box.adjusted(width / 2, width / 2, -width / 2, -width / 2), 12, 12);
-    }
-
-    TextFieldOptions m_options;
-    QLabel *m_label = nullptr;
-    QWidget *m_box = nullptr;
-    QLabel *m_icon = nullptr;
-    QLineEdit *m_edit = nullptr;
-    QLabel *m_errorLine = nullptr;
-    QVariantAnimation *m_focus = nullptr;
-    QVariantAnimation *m_hover = nullptr;
-    QVariantAnimation *m_errorReveal = nullptr;
-    QGraphicsDropShadowEffect *m_shadow = nullptr;
-    std::optional<QString> m_errorText;
-};
-
-// The orange "Sign In" button: gradient, hover, press and a busy spinner.
-class DesktopPrimaryButton : public QWidget
-{
-public:
-    DesktopPrimaryButton(QString label, std::function<void()> onPressed, QWidget *parent = nullptr)
-        : QWidget(parent), m_label(std::move(label)), m_onPressed(std::move(onPressed))
-    {
-        setObjectName(QStringLiteral("signInButton"));
-        setFixedHeight(52);
-        setFocusPolicy(Qt::NoFocus);
-        setCursor(Qt::PointingHandCursor);
-        setFont(poppins(16, 600));
-        m_shadow = new QGraphicsDropShadowEffect(this);
-        setGraphicsEffect(m_shadow);
-        m_hover = progressAnimation(this, controlAnimationMs, QEasingCurve::OutCubic, [this](qreal) { restyle(); });
-        m_press = progressAnimation(this, controlAnimationMs, QEasingCurve::OutCubic, [this](qreal) { restyle(); });
-        m_spinner = new QVariantAnimation(this);
-        m_spinner->setDuration(900);
-        m_spinner->setStartValue(0.0);
-        m_spinner->setEndValue(360.0);
-        m_spinner->setLoopCount(-1);
-        connect(m_spinner, &QVariantAnimation::valueChanged, this, [this] { update(); });
-        restyle();
-    }
-
-    void setLoading(bool loading)
-    {
-        if (loading == m_loading)
-            return;
-        m_loading = loading;
-        setCursor(loading ? Qt::ArrowCursor : Qt::PointingHandCursor);
-        if (loading)
-            m_spinner->start();
-        else
-            m_spinner->stop();
-        update();
-    }
-    bool isLoading() const { return m_loading; }
-    QString label() const { return m_label; }
-
-protected:
-    void enterEvent(QEnterEvent *) override { animateTowards(m_hover, true); }
-    void leaveEvent(QEvent *) override { animateTowards(m_hover, false); }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            setPressed(true);
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() != Qt::LeftButton || !m_pressed)
-            return;
-        setPressed(false);
-        if (rect().contains(event->position().toPoint()) && !m_loading && m_onPressed)
-            m_onPressed();
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal scale = 1.0 - 0.02 * valueOf(m_press);
-        const QPointF centre = QRectF(rect()).center();
-        painter.translate(centre);
-        painter.scale(scale, scale);
-        painter.translate(-centre);
-        const qreal hover = qMax(valueOf(m_hover), valueOf(m_press));
-        QLinearGradient fill(0, 0, 0, height());
-        fill.setColorAt(0, blend(Colors::orange, Colors::orangeDark, hover));
-        fill.setColorAt(1, blend(Colors::orangeDark, Colors::orangeDeeper, hover));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()), 12, 12);
-        if (m_loading) {
-            paintSpinner(painter);
-            return;
-        }
-        painter.setPen(Qt::white);
-        painter.setFont(font());
-        painter.drawText(rect(), Qt::AlignCenter, m_label);
-    }
-
-private:
-    static qreal valueOf(const QVariantAnimation *a)
-    {
-        return a->currentValue().isValid() ? a->currentValue().toReal() : 0.0;
-    }
-
-    void setPressed(bool pressed)
-    {
-        m_pressed = pressed;
-        animateTowards(m_press, pressed);
-    }
-
-    void restyle()
-    {
-        const qreal hover = qMax(valueOf(m_hover), valueOf(m_press));
-        m_shadow->setColor(withAlpha(Colors::orange, 0.25 + 0.15 * hover));
-        m_shadow->setBlurRadius(10 + 6 * hover);
-        m_shadow->setOffset(0, 4 - 2 * valueOf(m_press));
-        update();
-    }
-
-    void paintSpinner(QPainter &painter)
-    {
-        const QRectF ring(width() / 2.0 - 11, height() / 2.0 - 11, 22, 22);
-        painter.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
-        painter.setBrush(Qt::NoBrush);
-        const int start = -qRound(m_spinner->currentValue().toReal() * 16);
-        painter.drawArc(ring.adjusted(1.25, 1.25, -1.25, -1.25), start, 270 * 16);
-    }
-
-    QString m_label;
-    std::function<void()> m_onPressed;
-    QGraphicsDropShadowEffect *m_shadow = nullptr;
-    QVariantAnimation *m_hover = nullptr;
-    QVariantAnimation *m_press = nullptr;
-    QVariantAnimation *m_spinner = nullptr;
-    bool m_loading = false;
-    bool m_pressed = false;
-};
-
-// An orange text link: darker and underlined under the pointer.
-class HoverTextButton : public QLabel
-{
-public:
-    HoverTextButton(const QString &label, std::function<void()> onTap, QWidget *parent = nullptr)
-        : QLabel(label, parent), m_onTap(std::move(onTap))
-    {
-        setFont(poppins(14, 600));
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        m_hover = progressAnimation(this, controlAnimationMs, QEasingCurve::OutCubic, [this](qreal t) {
-            setTextColor(this, blend(Colors::orange, Colors::orangeDark, t));
-        });
-        setTextColor(this, Colors::orange);
-    }
-
-protected:
-    void enterEvent(QEnterEvent *) override
-    {
-        QFont underlined = font();
-        underlined.setUnderline(true);
-        setFont(underlined);
-        animateTowards(m_hover, true);
-    }
-    void leaveEvent(QEvent *) override
-    {
-        QFont plain = font();
-        plain.setUnderline(false);
-        setFont(plain);
-        animateTowards(m_hover, false);
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-    QVariantAnimation *m_hover = nullptr;
-};
-
-namespace {
-
-// A rounded box with an icon and a wrapped message.
-QFrame *messageBox(const QString &objectName, const QString &icon, const QColor &iconColor, const QString &message,
-                   const QColor &textColor, const QColor &fill, const QColor &border, QWidget *parent)
-{
-    auto *box = new QFrame(parent);
-    box->setObjectName(objectName);
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                           .arg(objectName, AppTheme::cssColor(fill), AppTheme::cssColor(border)));
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(12);
-    row->addWidget(iconLabel(icon, iconColor, 20, IconStyle::outlined, box), 0, Qt::AlignTop);
-    auto *text = textLabel(message, poppins(13, 500), textColor, box);
-    text->setObjectName(objectName + QStringLiteral("Text"));
-    text->setWordWrap(true);
-    row->addWidget(text, 1);
-    return box;
-}
-
-} // namespace
-
 // The red banner under the password field.
 class DesktopErrorBanner
 {
 public:
-    static QFrame *create(const QString &message, QWidget *parent)
+    static NoticeBox *create(const QString &message, QWidget *parent)
     {
-        return messageBox(QStringLiteral("errorBanner"), QStringLiteral("error"), Colors::bannerIcon, message,
-                          Colors::bannerText, Colors::bannerFill, Colors::bannerBorder, parent);
+        return new NoticeBox({.objectName = QStringLiteral("errorBanner"), .icon = QStringLiteral("error"),
+                              .iconColor = Colors::bannerIcon, .textColor = Colors::bannerText,
+                              .fill = Colors::bannerFill, .border = Colors::bannerBorder},
+                             message, parent);
     }
 };
 
@@ -846,10 +331,12 @@ public:
 class DesktopInfoTip
 {
 public:
-    static QFrame *create(const QString &message, QWidget *parent)
+    static NoticeBox *create(const QString &message, QWidget *parent)
     {
-        return messageBox(QStringLiteral("infoTip"), QStringLiteral("lightbulb"), Colors::tipIcon, message,
-                          Colors::tipText, Colors::tipFill, Colors::tipBorder, parent);
+        return new NoticeBox({.objectName = QStringLiteral("infoTip"), .icon = QStringLiteral("lightbulb"),
+                              .iconColor = Colors::tipIcon, .textColor = Colors::tipText, .fill = Colors::tipFill,
+                              .border = Colors::tipBorder},
+                             message, parent);
     }
 };
 
@@ -919,7 +406,7 @@ public:
     void setErrorMessage(const std::optional<QString> &message)
     {
         if (message) {
-            m_bannerText->setText(*message);
+            m_banner->setMessage(*message);
             m_banner->show();
         }
         if (message.has_value() == m_bannerOpen)
@@ -990,6 +477,7 @@ private:
         layout->addSpacing(20);
 
         m_button = new DesktopPrimaryButton(tr("Sign In"), [this] { m_actions.submit(); }, column);
+        m_button->setObjectName(QStringLiteral("signInButton"));
         layout->addWidget(m_button);
         layout->addSpacing(20);
 
@@ -1015,7 +503,6 @@ private:
         auto *layout = new QVBoxLayout(slot);
         layout->setContentsMargins(0, 2, 0, 12);
         m_banner = DesktopErrorBanner::create(QString(), slot);
-        m_bannerText = m_banner->findChild<QLabel *>(QStringLiteral("errorBannerText"));
         m_banner->hide();
         layout->addWidget(m_banner);
         slot->setMaximumHeight(0);
@@ -1037,8 +524,7 @@ private:
     DesktopTextField *m_password = nullptr;
     PasswordToggle *m_toggle = nullptr;
     DesktopPrimaryButton *m_button = nullptr;
-    QFrame *m_banner = nullptr;
-    QLabel *m_bannerText = nullptr;
+    NoticeBox *m_banner = nullptr;
     QVariantAnimation *m_bannerReveal = nullptr;
     bool m_bannerOpen = false;
 };
@@ -1046,21 +532,6 @@ private:
 } // namespace login_detail
 
 using namespace login_detail;
-
-namespace {
-
-bool isLoading(const AuthState &state)
-{
-    return state.maybeWhen<bool>({.loading = [] { return true; }}, [] { return false; });
-}
-
-std::optional<QString> errorMessage(const AuthState &state)
-{
-    return state.maybeWhen<std::optional<QString>>({.error = [](const QString &m) { return std::optional(m); }},
-                                                   [] { return std::optional<QString>(); });
-}
-
-} // namespace
 
 DesktopLoginScreen::DesktopLoginScreen(ProviderContainer &container, QWidget *parent)
     : QWidget(parent), m_auth(container.read(authProvider))
@@ -1105,7 +576,7 @@ DesktopLoginScreen::DesktopLoginScreen(ProviderContainer &container, QWidget *pa
     connect(&m_auth, &ProviderHolder::changed, this, [this] { _onAuthChanged(); });
     // An error left by an earlier attempt or the start-up check is not shown
     // on arrival: the banner starts closed and the error goes after the first frame.
-    m_formPanel->setLoading(isLoading(m_auth.state()));
+    m_formPanel->setLoading(m_auth.state().isLoading());
     QTimer::singleShot(0, this, [this] { m_auth.clearError(); });
     setFocus(Qt::OtherFocusReason);
 }
@@ -1119,13 +590,13 @@ void DesktopLoginScreen::_startFormFade()
 
 void DesktopLoginScreen::_onAuthChanged()
 {
-    m_formPanel->setLoading(isLoading(m_auth.state()));
-    m_formPanel->setErrorMessage(errorMessage(m_auth.state()));
+    m_formPanel->setLoading(m_auth.state().isLoading());
+    m_formPanel->setErrorMessage(m_auth.state().errorMessage());
 }
 
 QCoro::Task<> DesktopLoginScreen::_handleLogin()
 {
-    if (isLoading(m_auth.state()))
+    if (m_auth.state().isLoading())
         co_return;
     // No haptic engine on the desktop: the field messages are the whole answer.
     if (!m_formPanel->validate())
@@ -1143,7 +614,7 @@ void DesktopLoginScreen::_togglePasswordVisibility()
 
 void DesktopLoginScreen::_clearError()
 {
-    if (errorMessage(m_auth.state()))
+    if (m_auth.state().errorMessage())
         m_auth.clearError();
 }
 

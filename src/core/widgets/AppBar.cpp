@@ -1,0 +1,61 @@
+#include "core/widgets/AppBar.h"
+
+#include "core/theme/AppIcons.h"
+#include "core/theme/AppTheme.h"
+#include "core/theme/AppTypography.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+constexpr QColor titleColor = argbColor(0xFF1C1C1E);
+
+} // namespace
+
+AppBar::AppBar(AppBarOptions options, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("appBar"));
+    setFixedHeight(56);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(options.transparent ? QStringLiteral("#appBar { background: transparent; }")
+                                      : QStringLiteral("#appBar { background: white; }"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(options.onBack ? 8 : 16, 0, 16, 0);
+    row->setSpacing(8);
+    if (options.onBack) {
+        m_back = new QToolButton(this);
+        m_back->setObjectName(QStringLiteral("backButton"));
+        m_back->setAutoRaise(true);
+        m_back->setCursor(Qt::PointingHandCursor);
+        m_back->setToolTip(tr("Back"));
+        m_back->setIcon(AppIcons::icon(QStringLiteral("arrow_back"), titleColor));
+        m_back->setIconSize(QSize(24, 24));
+        m_back->setFixedSize(40, 40);
+        m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                                             "QToolButton:hover { background: #14000000; }"));
+        connect(m_back, &QToolButton::clicked, this, [onBack = options.onBack] { onBack(); });
+        row->addWidget(m_back);
+    }
+    m_title = new QLabel(options.title, this);
+    m_title->setObjectName(QStringLiteral("appBarTitle"));
+    m_title->setFont(AppTypography::appBarTitle().font());
+    m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::cssColor(titleColor)));
+    row->addWidget(m_title, 1);
+}
+
+void AppBar::setBackVisible(bool visible)
+{
+    if (!m_back)
+        return;
+    m_back->setVisible(visible);
+    QMargins margins = layout()->contentsMargins();
+    margins.setLeft(visible ? 8 : 16);
+    layout()->setContentsMargins(margins);
+}
+
+QString AppBar::title() const
+{
+    return m_title->text();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QToolButton;
+
+struct AppBarOptions
+{
+    QString title{};                 // empty: no title
+    std::function<void()> onBack{};  // empty: no back arrow
+    bool transparent = false;        // no fill, for pages that carry their own background
+};
+
+// A page's title bar, 56 pixels high: an optional back arrow at the start
+// and the title in the app-bar style.
+class AppBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AppBar(AppBarOptions options, QWidget *parent = nullptr);
+
+    QString title() const;
+    // The back arrow ("backButton"), or nullptr without one.
+    QToolButton *backButton() const { return m_back; }
+    // Shows or hides the back arrow (pages that may be the first of their stack).
+    void setBackVisible(bool visible);
+
+private:
+    QLabel *m_title = nullptr;
+    QToolButton *m_back = nullptr;
+};

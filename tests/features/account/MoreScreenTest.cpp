@@ -1,0 +1,254 @@
+#include "AccountFixture.h"
+#include "core/theme/AppTheme.h"
+#include "features/more/screens/PremiumDesktopMoreScreen.h"
+#include "support/CustomerRoutes.h"
+#include "support/DashboardRoutes.h"
+#include "support/TestRunner.h"
+
+namespace {
+
+const QString Get = QStringLiteral("GET");
+const QString StatsPath = QStringLiteral("/sales/dashboard-stats/");
+const QString CustomersPath = QStringLiteral("/customers/");
+
+QWidget *more(ProviderContainer &c)
+{
+    return new PremiumDesktopMoreScreen(c);
+}
+
+PremiumDesktopMoreScreen *openMore(AccountHarness &h)
+{
+    h.show(QStringLiteral("/more"), {{QStringLiteral("/more"), more}});
+    return h.page<PremiumDesktopMoreScreen>();
+}
+
+// The menu as shown: "Section: Title, Title" per section, in order.
+QStringList menu(const QWidget *screen)
+{
+    QStringList sections;
+    for (QWidget *section : screen->findChildren<QWidget *>(QStringLiteral("menuSection"))) {
+        QStringList titles;
+        for (QWidget *tile : section->findChildren<QWidget *>(QStringLiteral("menuItem")))
+            titles << tile->accessibleName();
+        sections << section->accessibleName() + QStringLiteral(": ") + titles.join(QStringLiteral(", "));
+    }
+    return sections;
+}
+
+struct Figure
+{
+    QString value;
+    QString badge;
+    bool positive;
+    QColor accent;
+};
+
+Figure figure(const QWidget *screen, const QString &card)
+{
+    auto *frame = screen->findChild<QWidget *>(card);
+    return {frame->findChild<QLabel *>(QStringLiteral("statValue"))->text(),
+            frame->findChild<QLabel *>(QStringLiteral("statBadge"))->text(), frame->property("isPositive").toBool(),
+            frame->property("accentColor").value<QColor>()};
+}
+
+const QColor green = argbColor(0xFF34C759);
+const QColor red = argbColor(0xFFFF3B30);
+const QColor amber = argbColor(0xFFFFB300);
+
+} // namespace
+
+class MoreScreenTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theMenuFollowsRoleAndFlags_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("operations");
+        QTest::addColumn<QString>("management");
+        const QString all = QStringLiteral("Customers, Cash Drawer, Staff Management, HRM, Units of Measure, "
+                                           "Product Categories, Settings");
+        QTest::newRow("cashier") << "cashier" << "" << "Creditors" << "Customers, HRM";
+        QTest::newRow("manager") << "manager" << ""
+                                 << "Reports & Analytics, Expenses, Creditors, Purchases"
+                                 << "Customers, Cash Drawer, HRM";
+        QTest::newRow("admin") << "admin" << "" << "Reports & Analytics, Expenses, Creditors, Purchases" << all;
+        QTest::newRow("ADMIN") << "ADMIN" << "" << "Reports & Analytics, Expenses, Creditors, Purchases" << all;
+        QTest::newRow("cashier with expenses") << "cashier" << "can_manage_expenses" << "Expenses, Creditors, Purchases"
+                                               << "Customers, HRM";
+        QTest::newRow("cashier with stock") << "cashier" << "can_manage_stock" << "Creditors, Purchases"
+                                            << "Customers, HRM";
+        QTest::newRow("cashier with reports") << "cashier" << "can_view_reports"
+                                              << "Reports & Analytics, Creditors" << "Customers, HRM";
+    }
+    void theMenuFollowsRoleAndFlags()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, flag);
+        QFETCH(QString, operations);
+        QFETCH(QString, management);
+        AccountHarness h;
+        // The double gives managers and admins every flag; a cashier gets only the one named.
+        Json fields = Json::object();
+        if (!flag.isEmpty())
+            fields[json::toStd(flag)] = true;
+        h.signIn(role, fields);
+        PremiumDesktopMoreScreen *screen = openMore(h);
+        QCOMPARE(menu(screen), QStringList({QStringLiteral("Business Operations: ") + operations,
+                                            QStringLiteral("Management: ") + management}));
+    }
+
+    void signedOutOnlyTheEntriesForEveryoneShow()
+    {
+        AccountHarness h;
+        PremiumDesktopMoreScreen *screen = openMore(h);
+        QCOMPARE(menu(screen), QStringList({QStringLiteral("Business Operations: Creditors"),
+                                            QStringLiteral("Management: Customers, HRM")}));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("profileCardMessage"))->text(),
+                 QStringLiteral("Not authenticated"));
+    }
+
+    void aTileAndViewProfilePushTheirRoutes_data()
+    {
+        QTest::addColumn<QString>("title"); // empty: View Profile
+        QTest::addColumn<QString>("location");
+        QTest::newRow("view profile") << "" << "/more/profile";
+        QTest::newRow("creditors") << "Creditors" << "/creditors";
+        QTest::newRow("units") << "Units of Measure" << "/more/units";
+        QTest::newRow("reports") << "Reports & Analytics" << "/more/reports";
+    }
+    void aTileAndViewProfilePushTheirRoutes()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, location);
+        AccountHarness h;
+        h.signIn(QStringLiteral("admin"));
+        PremiumDesktopMoreScreen *screen = openMore(h);
+        QWidget *target = screen->findChild<QWidget *>(QStringLiteral("viewProfileButton"));
+        for (QWidget *tile : screen->findChildren<QWidget *>(QStringLiteral("menuItem"))) {
+            if (tile->accessibleName() == title)
+                target = tile;
+        }
+        QTest::mouseClick(target, Qt::LeftButton);
+        QTRY_COMPARE(h.router->location(), location);
+        QVERIFY(h.router->canPop());
+    }
+
+    void theProfileCardShowsUserShopAndRole()
+    {
+        AccountHarness h;
+        h.signIn(QStringLiteral("Manager"));
+        PremiumDesktopMoreScreen *screen = openMore(h);
+        QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("moreAvatar"))->accessibleName(), QStringLiteral("AN"));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("profileCardUsername"))->text(), QStringLiteral("ann"));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("profileCardShop"))->text(), QStringLiteral("Corner Shop"));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("profileCardRole"))->text(), QStringLiteral("Manager"));
+    }
+
+    void theQuickFiguresComeFromTheDayAndTheCreditors_data()
+    {
+        QTest::addColumn<int>("sales");
+        QTest::addColumn<int>("lowStock");
+        QTest::addColumn<QStringList>("credits");
+        QTest::addColumn<QString>("outstanding");
+        QTest::addColumn<QString>("creditorsBadge");
+        QTest::newRow("quiet day, no creditors") << 0 << 0 << QStringList() << "UGX 0" << "0 creditors";
+        QTest::newRow("busy day, two creditors") << 3 << 3 << QStringList({"150000.00", "25000.50"}) << "UGX 175,001"
+                                                 << "2 creditors";
+    }
+    void theQuickFiguresComeFromTheDayAndTheCreditors()
+    {
+        QFETCH(int, sales);
+        QFETCH(int, lowStock);
+        QFETCH(QStringList, credits);
+        QFETCH(QString, outstanding);
+        QFETCH(QString, creditorsBadge);
+        AccountHarness h;
+        installCustomerRoutes(h.backend);
+        for (const QString &credit : credits)
+            addCustomer(h.backend, {{"name", "Jo"}, {"current_credit", json::toStd(credit)}});
+        addCustomer(h.backend, {{"name", "Paid up"}, {"current_credit", "0.00"}});
+        h.backend.scriptAlways(Get, StatsPath,
+                               BackendReply::json(200, {{"today_revenue", 1000},
+                                                        {"today_sales_count", sales},
+                                                        {"total_products", 42},
+                                                        {"low_stock_count", lowStock},
+                                                        {"total_customers", 5},
+                                                        {"active_customers", 4}}));
+        h.signIn(QStringLiteral("admin"));
+        PremiumDesktopMoreScreen *screen = openMore(h);
+        QTRY_COMPARE(figure(screen, QStringLiteral("productsCard")).value, QStringLiteral("42"));
+        QTRY_COMPARE(figure(screen, QStringLiteral("outstandingCard")).value, outstanding);
+        QCOMPARE(h.backend.requestCount(Get, StatsPath), 1);
+
+        const Figure today = figure(screen, QStringLiteral("todaysSalesCard"));
+        QCOMPARE(today.value, QString::number(sales));
+        QCOMPARE(today.badge, QStringLiteral("sales"));
+        QCOMPARE(today.positive, sales > 0);
+        const Figure products = figure(screen, QStringLiteral("productsCard"));
+        QCOMPARE(products.badge, QStringLiteral("in stock"));
+        QVERIFY(products.positive);
+        const Figure low = figure(screen, QStringLiteral("lowStockCard"));
+        QCOMPARE(low.value, QString::number(lowStock));
+        QCOMPARE(low.badge, QStringLiteral("items"));
+        QCOMPARE(low.positive, lowStock == 0);
+        QCOMPARE(low.accent, lowStock == 0 ? green : red);
+        const Figure owed = figure(screen, QStringLiteral("outstandingCard"));
+        QCOMPARE(owed.badge, creditorsBadge);
+        QCOMPARE(owed.positive, credits.isEmpty());
+        QCOMPARE(owed.accent, credits.isEmpty() ? green : amber);
+    }
+
+    void whileLoadingAndOnFailureTheFiguresSaySo()
+    {
+        AccountHarness h;
+        installDashboardRoutes(h.backend);
+        h.backend.scriptOnce(Get, StatsPath, BackendReply::route().held());
+        h.backend.scriptOnce(Get, CustomersPath, BackendReply::route().held());
+        h.signIn(QStringLiteral("admin"));
+        PremiumDesktopMoreScreen *screen = openMore(h);
+        QTRY_COMPARE(h.backend.heldRequestCount(), 2);
+        for (const QString &card : {QStringLiteral("todaysSalesCard"), QStringLiteral("productsCard"),
+                                    QStringLiteral("lowStockCard"), QStringLiteral("outstandingCard")})
+            QCOMPARE(figure(screen, card).value, QStringLiteral("..."));
+        QCOMPARE(figure(screen, QStringLiteral("outstandingCard")).badge, QStringLiteral("Loading"));
+        QCOMPARE(figure(screen, QStringLiteral("outstandingCard")).accent, amber);
+
+        // The customer book is not served: its request fails.
+        h.backend.releaseHeldRequests();
+        QTRY_COMPARE(figure(screen, QStringLiteral("outstandingCard")).badge, QStringLiteral("-"));
+        const Figure owed = figure(screen, QStringLiteral("outstandingCard"));
+        QCOMPARE(owed.value, QStringLiteral("UGX 0"));
+        QVERIFY(!owed.positive);
+        QCOMPARE(owed.accent, amber);
+        QTRY_COMPARE(figure(screen, QStringLiteral("productsCard")).value, QStringLiteral("0"));
+    }
+
+    void signOutEndsOnSignInEvenWithTheBackendUnreachable_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("reachable") << true;
+        QTest::newRow("unreachable") << false;
+    }
+    void signOutEndsOnSignInEvenWithTheBackendUnreachable()
+    {
+        QFETCH(bool, reachable);
+        AccountHarness h;
+        h.signIn(QStringLiteral("cashier"));
+        PremiumDesktopMoreScreen *screen = openMore(h);
+        if (!reachable)
+            h.backend.refuse();
+        QTest::mouseClick(screen->findChild<QWidget *>(QStringLiteral("signOutButton")), Qt::LeftButton);
+        QTRY_COMPARE(h.router->location(), QStringLiteral("/login"));
+        QCOMPARE(h.auth().state(), AuthState::unauthenticated());
+        SecureStorageService stored(h.storage);
+        QVERIFY(!testing::await(stored.getAccessToken()));
+        QVERIFY(!testing::await(stored.getShopData()));
+        QCOMPARE(h.backend.requestCount(QStringLiteral("POST"), QStringLiteral("/auth/logout/")), reachable ? 1 : 0);
+    }
+};
+
+TESOKA_TEST(MoreScreenTest);
+#include "MoreScreenTest.moc"
