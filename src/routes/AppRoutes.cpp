@@ -7,7 +7,12 @@
 #include "core/widgets/PlaceholderScreen.h"
 #include "features/auth/providers/AuthProviders.h"
 #include "features/auth/screens/LoginScreen.h"
+#include "features/auth/screens/ChangePasswordScreen.h"
+#include "features/auth/screens/ForgotPasswordScreen.h"
+#include "features/auth/screens/ProfileScreen.h"
+#include "features/auth/screens/SignupScreen.h"
 #include "features/auth/screens/SplashScreen.h"
+#include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/inventory/screens/AddProductScreen.h"
 #include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
 #include "features/inventory/screens/ProductCategoriesScreen.h"
@@ -96,8 +101,9 @@ std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
     return {
         page("/", "splash", guarded([](const RouterState &) { return new SplashScreen; })),
         page("/login", "login", guarded([&container](const RouterState &) { return new LoginScreen(container); })),
-        page("/signup", "signup", pending()),
-        page("/forgot-password", "forgot-password", pending()),
+        page("/signup", "signup", screen(container, [](ProviderContainer &c) { return new SignupScreen(c); })),
+        page("/forgot-password", "forgot-password",
+             screen(container, [](ProviderContainer &c) { return new ForgotPasswordScreen(c); })),
         page("/payment", "payment", pending()),
         page("/basket", "basket", pending()),
         page("/receipt/:id", "receipt", pending(withId())),
@@ -144,11 +150,13 @@ Route reportsRoute()
 
 ShellBranch moreBranch(ProviderContainer &container)
 {
-    return {{page("/more", "more", pending(),
+    return {{page("/more", "more", screen(container, [](ProviderContainer &c) { return new PremiumDesktopMoreScreen(c); }),
                   {page("settings", "settings", pending()),
                    page("users", "users", pending(),
                         {page("add", "add-user", pending()), page(":id/edit", "edit-user", pending(withId()))}),
-                   page("profile", "profile", pending(), {page("change-password", "change-password", pending())}),
+                   page("profile", "profile", screen(container, [](ProviderContainer &c) { return new ProfileScreen(c); }),
+                        {page("change-password", "change-password",
+                              screen(container, [](ProviderContainer &c) { return new ChangePasswordScreen(c); }))}),
                    page("notifications", "notifications", screen(container, [](ProviderContainer &c) { return new NotificationsScreen(c); })),
                    reportsRoute(),
                    page("hrm", "hrm", pending()),
