@@ -1,0 +1,97 @@
+#include "features/inventory/screens/ProductScreenParts.h"
+
+#include "core/routing/AppRouter.h"
+#include "core/theme/AppIcons.h"
+#include "core/theme/AppTypography.h"
+#include "core/utils/ErrorMessages.h"
+#include "core/widgets/CustomButton.h"
+#include "core/widgets/ProgressIndicator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace product_screens {
+
+QLabel *text(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(style);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(AppTheme::cssColor(color)));
+    return label;
+}
+
+QLabel *sectionTitle(const QString &title, QWidget *parent)
+{
+    QLabel *label = text(title, AppTypography::titleMedium().withWeight(700), nearBlack, parent);
+    label->setObjectName(QStringLiteral("sectionTitle"));
+    return label;
+}
+
+QWidget *appBar(const QString &title, QWidget *screen)
+{
+    auto *bar = new QWidget(screen);
+    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setFixedHeight(56);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 16, 0);
+    row->setSpacing(8);
+    auto *back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setIcon(AppIcons::icon(QStringLiteral("arrow_back"), nearBlack));
+    back->setIconSize(QSize(24, 24));
+    back->setAutoRaise(true);
+    back->setToolTip(QStringLiteral("Back"));
+    back->setCursor(Qt::PointingHandCursor);
+    QObject::connect(back, &QToolButton::clicked, screen, [screen] { leave(screen); });
+    row->addWidget(back);
+    row->addWidget(text(title, AppTypography::appBarTitle(), nearBlack, bar));
+    row->addStretch();
+    return bar;
+}
+
+QWidget *loadFailedView(std::exception_ptr error, QWidget *screen)
+{
+    if (isAuthError(error))
+        return ProgressIndicator::centred(screen);
+    auto *view = new QWidget(screen);
+    view->setObjectName(QStringLiteral("loadFailedView"));
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    column->addStretch();
+    auto *icon = new QLabel(view);
+    icon->setPixmap(AppIcons::pixmap(QStringLiteral("error_outline"), red, 64, IconStyle::filled,
+                                     view->devicePixelRatioF()));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    QLabel *title = text(QStringLiteral("Failed to load product"), AppTypography::titleLarge().withWeight(600),
+                         nearBlack, view);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    QLabel *message = text(getErrorMessage(error), AppTypography::bodyMedium(), grey, view);
+    message->setObjectName(QStringLiteral("errorMessage"));
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    column->addWidget(message);
+    auto *goBack = new CustomButton({.text = QStringLiteral("Go Back"),
+                                     .onPressed = [screen] { leave(screen); },
+                                     .variant = ButtonVariant::secondary,
+                                     .size = ButtonSize::medium},
+                                    view);
+    goBack->setObjectName(QStringLiteral("goBackButton"));
+    column->addWidget(goBack, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return view;
+}
+
+void leave(QWidget *screen)
+{
+    if (AppRouter *router = AppRouter::of(screen); router && router->canPop())
+        router->pop();
+}
+
+} // namespace product_screens
