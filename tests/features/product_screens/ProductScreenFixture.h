@@ -9,7 +9,7 @@
 #include "ScreenHost.h"
 #include "support/Await.h"
 #include "support/DemoData.h"
-#include "support/FakePlatformDialogs.h"
+#include "support/RecordingPrinting.h"
 #include "support/SignedInBackend.h"
 
 #include <QApplication>
@@ -112,6 +112,4 @@ public:
     QWidget window;
     std::unique_ptr<ScreenHost> router;
     RecordingPrinting printing;
-    FakeFilePicker filePicker;
-    FakeDatePicker datePicker;
 };
