@@ -1,9 +1,6 @@
-#include <QApplication>
+#include "app/AppStartup.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("Tesoka");
-    QCoreApplication::setApplicationName("Tesoka POS");
-    return 0;
+    return AppStartup::main(argc, argv);
 }

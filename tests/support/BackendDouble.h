@@ -8,7 +8,7 @@
 #include "RequestJournal.h"
 #include "RouteContext.h"
 #include "RouteScripts.h"
-#include "RouteTable.h"
+#include "BackendRouteTable.h"
 
 #include <QHttpServerRequest>
 #include <QObject>
@@ -125,7 +125,7 @@ private:
     quint16 m_port = 0;
     RequestJournal m_journal;
     RouteScripts m_scripts;
-    RouteTable m_routes;
+    BackendRouteTable m_routes;
     IdempotencyCache m_idempotency;
     BackendAuth m_auth;
     std::map<QString, std::unique_ptr<CollectionStore>> m_collections;

@@ -34,7 +34,8 @@ struct AppRouter::Shell
     std::vector<QStackedWidget *> navigators;
     std::vector<std::vector<Page>> stacks;
     int current = 0;
-    ShellNavigation *handle = nullptr;
+    // Owned by the shell's frame, which may be deleted before the router.
+    QPointer<ShellNavigation> handle;
 };
 
 AppRouter::AppRouter(RouterConfig config, QObject *parent)
@@ -46,7 +47,7 @@ AppRouter::AppRouter(RouterConfig config, QObject *parent)
 
 AppRouter::~AppRouter()
 {
-    if (m_shell)
+    if (m_shell && m_shell->handle)
         m_shell->handle->detach();
     delete m_root;
 }
@@ -483,7 +484,8 @@ void AppRouter::discardFrom(std::vector<Page> &stack, QStackedWidget *host, size
 void AppRouter::discard(Page &page, QStackedWidget *host)
 {
     if (page.shell) {
-        m_shell->handle->detach();
+        if (m_shell->handle)
+            m_shell->handle->detach();
         m_shell.reset();
     }
     if (QWidget *widget = page.widget) {

@@ -9,7 +9,7 @@
 // route with the most literal segments wins ("/sales/dashboard-stats/" over
 // "/sales/:id/"); between equals the later registration wins, so a test can
 // replace a standard route.
-class RouteTable
+class BackendRouteTable
 {
 public:
     struct Route

@@ -1,11 +1,11 @@
-#include "RouteTable.h"
+#include "BackendRouteTable.h"
 
-void RouteTable::add(const QString &method, const QString &path, RouteHandler handler, RouteAccess access)
+void BackendRouteTable::add(const QString &method, const QString &path, RouteHandler handler, RouteAccess access)
 {
     m_routes.push_back(Route{RoutePattern(method, path), std::move(handler), access});
 }
 
-std::optional<RouteTable::Match> RouteTable::find(const QString &method, const QString &path) const
+std::optional<BackendRouteTable::Match> BackendRouteTable::find(const QString &method, const QString &path) const
 {
     std::optional<Match> best;
     for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it) {
@@ -16,7 +16,7 @@ std::optional<RouteTable::Match> RouteTable::find(const QString &method, const Q
     return best;
 }
 
-bool RouteTable::knowsPath(const QString &path) const
+bool BackendRouteTable::knowsPath(const QString &path) const
 {
     for (const auto &route : m_routes) {
         if (route.pattern.matchPath(path))

@@ -1,0 +1,93 @@
+#include "app/TesokaApp.h"
+
+#include "core/routing/AppRouter.h"
+#include "core/services/ApiClientProvider.h"
+#include "core/services/AuthSessionExpiredController.h"
+#include "core/services/OfflineSyncService.h"
+#include "core/services/SecureStorageService.h"
+#include "core/utils/UncaughtErrors.h"
+#include "features/auth/providers/AuthProviders.h"
+#include "routes/AppRoutes.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+TesokaApp::TesokaApp(ProviderContainer &container, StorageFactory storageFactory, QWidget *parent)
+    : QWidget(parent), m_container(container), m_storageFactory(std::move(storageFactory))
+{
+    setObjectName(QStringLiteral("tesokaApp"));
+    setWindowTitle(QStringLiteral("Tesoka POS"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_routerView = container.read(routerProvider).rootWidget();
+    layout->addWidget(m_routerView);
+    installEventFilter(this);
+}
+
+TesokaApp::~TesokaApp()
+{
+    QObject::disconnect(m_sessionExpiredSubscription);
+    // The router's pages go with the router, which outlives this view.
+    if (m_routerView) {
+        m_routerView->hide();
+        m_routerView->setParent(nullptr);
+    }
+    if (m_postFrameDone)
+        OfflineSyncService::instance().dispose();
+}
+
+// The first paint of the window is the first frame.
+bool TesokaApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && event->type() == QEvent::Paint && !m_postFrameScheduled) {
+        m_postFrameScheduled = true;
+        QMetaObject::invokeMethod(this, &TesokaApp::_postFrame, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TesokaApp::_postFrame()
+{
+    OfflineSyncService::instance().initialize(m_container.read(apiClientProvider));
+    m_sessionExpiredSubscription =
+        connect(&authSessionExpiredController(), &AuthSessionExpiredController::sessionExpired, this,
+                [this] { runUnawaited(m_container.read(authProvider).forceLogout()); });
+    m_postFrameDone = true;
+}
+
+void TesokaApp::closeEvent(QCloseEvent *event)
+{
+    if (m_destroying) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (!m_closeRequested) {
+        m_closeRequested = true;
+        runUnawaited(onWindowClose());
+    }
+}
+
+// The stored user and shop stay for the next run; only the tokens go.
+QCoro::Task<> TesokaApp::onWindowClose()
+{
+    QPointer<TesokaApp> self(this);
+    try {
+        SecureStorageService storage(m_storageFactory ? m_storageFactory() : SecureStorageService::_createStorage());
+        co_await storage.clearTokens();
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    Q_EMIT closing();
+    // Queued: the close request that started this may still be on the stack.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_destroying = true;
+            close();
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,45 @@
+#include "core/widgets/PlaceholderScreen.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/theme/AppTypography.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+PlaceholderScreen::PlaceholderScreen(const QString &routeName, Arguments arguments, QWidget *parent)
+    : QWidget(parent), m_routeName(routeName), m_arguments(std::move(arguments))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addStretch();
+    auto *title = new QLabel(routeName, this);
+    title->setObjectName(QStringLiteral("placeholderTitle"));
+    title->setFont(AppTypography::titleLarge().withWeight(700));
+    title->setAlignment(Qt::AlignCenter);
+    auto *note = new QLabel(tr("This screen is not available yet."), this);
+    note->setFont(AppTypography::bodyMedium());
+    note->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(argbColor(0xFF757575))));
+    note->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    layout->addSpacing(8);
+    layout->addWidget(note);
+    for (const auto &[name, value] : std::as_const(m_arguments)) {
+        if (!value)
+            continue;
+        auto *line = new QLabel(name + QStringLiteral(": ") + *value, this);
+        line->setFont(AppTypography::bodySmall());
+        line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(argbColor(0xFF9E9E9E))));
+        line->setAlignment(Qt::AlignCenter);
+        layout->addWidget(line);
+    }
+    layout->addStretch();
+}
+
+std::optional<QString> PlaceholderScreen::argument(const QString &name) const
+{
+    for (const auto &[key, value] : m_arguments) {
+        if (key == name)
+            return value;
+    }
+    return std::nullopt;
+}

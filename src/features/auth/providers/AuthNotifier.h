@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/state/ProviderHolder.h"
+#include "features/auth/models/AuthState.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+class AuthService;
+class SecureStorageService;
+
+// Holds the one sign-in state and owns every change of it: the start-up
+// check of the stored sign-in, online and offline sign-in, registration,
+// sign-out, the shop's position and the clearing of an error.
+class AuthNotifier : public StateNotifier<AuthState>
+{
+public:
+    // Starts the start-up check at once (state loading until it ends).
+    AuthNotifier(AuthService &authService, SecureStorageService &storage, QObject *parent = nullptr);
+
+    QCoro::Task<> login(QString shopUsername, QString username, QString password);
+    // Creates the account and signs in; phoneNumber may be empty.
+    QCoro::Task<> registerAccount(QString shopUsername, QString username, QString email, QString firstName,
+                                  QString lastName, QString password, QString phoneNumber);
+    // Tells the backend, then signs out locally whatever it answered.
+    QCoro::Task<> logout();
+    // Signs out locally without the server call.
+    QCoro::Task<> forceLogout();
+    // Fails with "Not authenticated" unless signed in; a failure of the
+    // request or of saving leaves the state unchanged.
+    QCoro::Task<> updateShopLocation(double latitude, double longitude);
+    // An error state becomes unauthenticated; any other state stays.
+    void clearError();
+
+private:
+    QCoro::Task<> _checkAuthStatus();
+    QCoro::Task<AuthState> _restoreSession(QString accessToken, std::optional<ShopModel> shop);
+    QCoro::Task<> _verifyTokenInBackground(QString accessToken);
+    QCoro::Task<bool> _isOnline();
+    QCoro::Task<> _loginOnline(QString shopUsername, QString username, QString password);
+    QCoro::Task<> _loginOffline(QString shopUsername, QString username, QString password);
+    QCoro::Task<AuthState> _offlineSession(QString shopUsername, QString username, QString password);
+    QCoro::Task<> _saveSession(const UserModel &user, const ShopModel &shop, const QString &accessToken,
+                               const QString &refreshToken);
+    QCoro::Task<> _signOutLocally();
+
+    static QString _hashPassword(const QString &password, const QString &shopId);
+    static QString _legacyHashPassword(const QString &password, const QString &shopId);
+    static bool _verifyPasswordHash(const QString &password, const QString &shopId, const QString &storedHash);
+
+    AuthService &m_authService;
+    SecureStorageService &m_storage;
+};

@@ -1,0 +1,9 @@
+#include "features/auth/providers/AuthProviders.h"
+
+#include "core/services/SecureStorageService.h"
+#include "features/auth/services/AuthService.h"
+
+const Provider<AuthNotifier> authProvider("authProvider", [](ProviderContainer &container) {
+    return std::make_unique<AuthNotifier>(container.read(authServiceProvider),
+                                          container.read(secureStorageServiceProvider));
+});

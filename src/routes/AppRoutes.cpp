@@ -1,0 +1,221 @@
+#include "routes/AppRoutes.h"
+
+#include "core/theme/AppTypography.h"
+#include "core/utils/ErrorLoggingService.h"
+#include "core/widgets/DesktopNavigationWrapper.h"
+#include "core/widgets/ErrorBoundaryWidget.h"
+#include "core/widgets/PlaceholderScreen.h"
+#include "features/auth/providers/AuthProviders.h"
+#include "features/auth/screens/LoginScreen.h"
+#include "features/auth/screens/SplashScreen.h"
+#include "routes/AccessRules.h"
+#include "routes/AuthStateListener.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+using Arguments = PlaceholderScreen::Arguments;
+using ArgumentReader = std::function<Arguments(const RouterState &)>;
+
+PageBuilder guarded(PageBuilder builder)
+{
+    return guardedPage(std::move(builder));
+}
+
+// A screen of a later part of the app: a temporary page with its arguments.
+PageBuilder pending(ArgumentReader arguments = {})
+{
+    return guarded([arguments = std::move(arguments)](const RouterState &state) -> QWidget * {
+        return new PlaceholderScreen(state.name, arguments ? arguments(state) : Arguments{});
+    });
+}
+
+ArgumentReader withId(const QString &as = QStringLiteral("id"))
+{
+    return [as](const RouterState &state) { return Arguments{{as, state.pathParameter(QStringLiteral("id"))}}; };
+}
+
+ArgumentReader withQueries(const QStringList &keys, const QString &defaultPeriod = {})
+{
+    return [keys, defaultPeriod](const RouterState &state) {
+        Arguments arguments;
+        for (const QString &key : keys) {
+            std::optional<QString> value = state.queryParameter(key);
+            if (key == QLatin1String("period") && !value)
+                value = defaultPeriod;
+            arguments.append({key, value});
+        }
+        return arguments;
+    };
+}
+
+RouteRedirect always(const QString &target)
+{
+    return [target](const RouterState &) { return std::optional<QString>(target); };
+}
+
+Route page(const QString &path, const QString &name, PageBuilder builder, std::vector<Route> children = {})
+{
+    return Route{.path = path, .name = name, .builder = std::move(builder), .routes = std::move(children)};
+}
+
+QWidget *notFoundPage(const RouterState &state)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("notFoundPage"));
+    auto *layout = new QVBoxLayout(page);
+    auto *text = new QLabel(state.error, page);
+    text->setFont(AppTypography::bodyLarge());
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    return page;
+}
+
+std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
+{
+    const ArgumentReader customerPayments = [](const RouterState &state) {
+        return Arguments{{QStringLiteral("id"), state.pathParameter(QStringLiteral("id"))},
+                         {QStringLiteral("name"),
+                          state.queryParameter(QStringLiteral("name")).value_or(QStringLiteral("Customer"))}};
+    };
+    return {
+        page("/", "splash", guarded([](const RouterState &) { return new SplashScreen; })),
+        page("/login", "login", guarded([&container](const RouterState &) { return new LoginScreen(container); })),
+        page("/signup", "signup", pending()),
+        page("/forgot-password", "forgot-password", pending()),
+        page("/payment", "payment", pending()),
+        page("/basket", "basket", pending()),
+        page("/receipt/:id", "receipt", pending(withId())),
+        page("/customers", "customers", pending()),
+        page("/customers/add", "add-customer", pending()),
+        page("/customers/detail/:id", "customer-detail", pending(withId()),
+             {page("payments", "customer-payments", pending(customerPayments))}),
+        page("/customers/edit/:id", "edit-customer", pending(withId())),
+        page("/creditors", "creditors", pending()),
+        page("/creditors/:id", "creditor-detail", pending(withId())),
+    };
+}
+
+ShellBranch inventoryBranch()
+{
+    return {{page("/inventory", "inventory", pending(),
+                  {page("detail/:id", "product-detail", pending(withId())),
+                   page("receive/:id", "receive-stock", pending(withId(QStringLiteral("productId")))),
+                   page("add", "add-product", pending()),
+                   page("edit/:id", "edit-product", pending(withId()))})},
+            {}};
+}
+
+Route reportsRoute()
+{
+    const QStringList periodRange{QStringLiteral("period"), QStringLiteral("startDate"), QStringLiteral("endDate")};
+    return page("reports", "reports", pending(),
+                {page("inventory", "inventory-report", pending()),
+                 page("sales", "sales-report", pending()),
+                 page("purchases", "purchase-report", pending()),
+                 page("financial", "financial-report", pending()),
+                 Route{.path = "profit-loss", .name = "profit-loss", .redirect = always("/more/reports/financial")},
+                 page("daily-summary", "daily-summary", pending()),
+                 page("product-performance", "product-performance", pending()),
+                 page("cashflow", "cashflow-report", pending()),
+                 page("sales-breakdown", "sales-breakdown", pending(withQueries(periodRange, "today"))),
+                 page("profit-breakdown", "profit-breakdown", pending(withQueries(periodRange, "today"))),
+                 page("expenses-breakdown", "expenses-breakdown",
+                      pending(withQueries({"startDate", "endDate", "category"}))),
+                 page("cashflow-timeline", "cashflow-timeline",
+                      pending(withQueries({"startDate", "endDate", "type"})))});
+}
+
+ShellBranch moreBranch()
+{
+    return {{page("/more", "more", pending(),
+                  {page("settings", "settings", pending()),
+                   page("users", "users", pending(),
+                        {page("add", "add-user", pending()), page(":id/edit", "edit-user", pending(withId()))}),
+                   page("profile", "profile", pending(), {page("change-password", "change-password", pending())}),
+                   page("notifications", "notifications", pending()),
+                   reportsRoute(),
+                   page("hrm", "hrm", pending()),
+                   page("expenses", "expenses", pending(),
+                        {page("add", "add-expense", pending()),
+                         page("detail/:id", "expense-detail", pending(withId())),
+                         page("categories", "expense-categories", pending())}),
+                   page("cashdrawer", "cashdrawer", pending()),
+                   page("cashflow", "cashflow", pending(),
+                        {page("add", "add-cashflow", pending()),
+                         Route{.path = "edit/:id", .name = "edit-cashflow", .redirect = always("/more/cashflow")},
+                         page("categories", "cashflow-categories", pending())}),
+                   page("stock-movements", "stock-movements", pending()),
+                   page("stock-transfers", "stock-transfers", pending(),
+                        {page("add", "add-transfer", pending()),
+                         page("detail/:id", "transfer-detail", pending(withId()))}),
+                   page("units", "units", pending()),
+                   page("categories", "product-categories", pending()),
+                   page("returns", "returns", pending(),
+                        {page("add", "add-return", pending()),
+                         page("detail/:id", "return-detail", pending(withId()))}),
+                   page("purchases", "purchases", pending())})},
+            {}};
+}
+
+ShellRoute shell(ProviderContainer &container)
+{
+    ShellRoute shell;
+    shell.branches = {
+        {{page("/home", "home", pending())}, {}},
+        inventoryBranch(),
+        {{page("/sale", "sale", pending(), {page("history", "sale-history", pending())})}, {}},
+        {{page("/supplier", "supplier", pending(),
+               {page("cart", "cart", pending()), page("orders", "order-history", pending()),
+                page("orders/:id", "order-detail", pending(withId()))})},
+         {}},
+        moreBranch(),
+    };
+    shell.builder = [&container](ShellNavigation &navigation, QWidget *branches) {
+        return new DesktopNavigationWrapper(navigation, branches, container);
+    };
+    return shell;
+}
+
+} // namespace
+
+PageBuilder guardedPage(PageBuilder builder)
+{
+    return [builder = std::move(builder)](const RouterState &state) -> QWidget * {
+        try {
+            return builder(state);
+        } catch (...) {
+            FrameworkErrorDetails details{exceptionText(std::current_exception()), std::nullopt,
+                                          QStringLiteral("building the page of ") + state.location,
+                                          QStringLiteral("routes"), std::nullopt};
+            ErrorLoggingService::instance().logFrameworkError(details);
+            return new ErrorBoundaryWidget(details);
+        }
+    };
+}
+
+RouterConfig appRouterConfig(ProviderContainer &container)
+{
+    RouterConfig config;
+    config.routes = topLevelRoutes(container);
+    config.routes.push_back(shell(container));
+    config.redirect = [&container](const RouterState &state) {
+        return AccessRules::redirect(container.read(authProvider).state(), state.path);
+    };
+    config.errorBuilder = notFoundPage;
+    config.initialLocation = QStringLiteral("/");
+    return config;
+}
+
+const Provider<AppRouter> routerProvider("routerProvider", [](ProviderContainer &container) {
+    // The listener first: it creates the session holder, which starts the
+    // start-up check before the router resolves "/".
+    auto listener = std::make_unique<AuthStateListener>(container);
+    auto router = std::make_unique<AppRouter>(appRouterConfig(container));
+    listener->setParent(router.get());
+    router->setRefreshListenable(listener.release(), &AuthStateListener::changed);
+    return router;
+});

@@ -1,0 +1,146 @@
+#include "ShellFixture.h"
+
+#include "core/widgets/PlaceholderScreen.h"
+#include "support/TestRunner.h"
+
+#include <QLabel>
+#include <QTest>
+
+class RouteTableTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void redirects_data()
+    {
+        QTest::addColumn<QString>("session");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("routeName");
+
+        QTest::newRow("initial session waits on the splash") << "initial" << "/more/users" << "/" << "splash";
+        QTest::newRow("loading session redirects nothing") << "loading" << "/more/users" << "/more/users" << "users";
+        QTest::newRow("signed-out deep link ends on sign-in")
+            << "signedOut" << "/more/reports/sales" << "/login" << "login";
+        QTest::newRow("failed sign-in counts as signed out") << "failed" << "/home" << "/login" << "login";
+        QTest::newRow("signed out may reset the password")
+            << "signedOut" << "/forgot-password" << "/forgot-password" << "forgot-password";
+        QTest::newRow("cashier without report flag") << "salesCashier" << "/more/reports/sales" << "/home" << "home";
+        QTest::newRow("manager opens reports") << "manager" << "/more/reports/sales" << "/more/reports/sales"
+                                               << "sales-report";
+        QTest::newRow("manager on users") << "manager" << "/more/users" << "/home" << "home";
+        QTest::newRow("role Admin passes lower-cased") << "Admin" << "/more/users" << "/more/users" << "users";
+        QTest::newRow("manager on settings") << "manager" << "/more/settings" << "/home" << "home";
+        QTest::newRow("manager on units") << "manager" << "/more/units" << "/home" << "home";
+        QTest::newRow("admin on units") << "admin" << "/more/units" << "/more/units" << "units";
+        QTest::newRow("manager on product categories") << "manager" << "/more/categories" << "/home" << "home";
+        QTest::newRow("admin on product categories")
+            << "admin" << "/more/categories" << "/more/categories" << "product-categories";
+        QTest::newRow("manager on the cash drawer") << "manager" << "/more/cashdrawer" << "/more/cashdrawer"
+                                                    << "cashdrawer";
+        QTest::newRow("cashier with the expense flag on the cash drawer")
+            << "expenseCashier" << "/more/cashdrawer" << "/more/cashdrawer" << "cashdrawer";
+        QTest::newRow("sales-only cashier on the cash drawer") << "salesCashier" << "/more/cashdrawer" << "/home"
+                                                               << "home";
+        QTest::newRow("sales-only cashier on suppliers") << "salesCashier" << "/supplier" << "/home" << "home";
+        QTest::newRow("stock cashier adds a product") << "stockCashier" << "/inventory/add" << "/inventory/add"
+                                                      << "add-product";
+        QTest::newRow("sales-only cashier adds a product") << "salesCashier" << "/inventory/add" << "/home" << "home";
+        QTest::newRow("sales-only cashier sees a product")
+            << "salesCashier" << "/inventory/detail/4" << "/inventory/detail/4" << "product-detail";
+        QTest::newRow("sales-only user on sign-in lands on the sale") << "salesCashier" << "/login" << "/sale"
+                                                                      << "sale";
+        QTest::newRow("manager on sign-in lands home") << "manager" << "/login" << "/home" << "home";
+        QTest::newRow("signed in on sign-up lands") << "manager" << "/signup" << "/home" << "home";
+        QTest::newRow("signed in may open forgot-password")
+            << "manager" << "/forgot-password" << "/forgot-password" << "forgot-password";
+        QTest::newRow("profit and loss shows the financial report")
+            << "manager" << "/more/reports/profit-loss" << "/more/reports/financial" << "financial-report";
+        QTest::newRow("editing a cash-book entry shows the cash book")
+            << "manager" << "/more/cashflow/edit/7" << "/more/cashflow" << "cashflow";
+        QTest::newRow("customers are outside the shell") << "salesCashier" << "/customers" << "/customers"
+                                                         << "customers";
+    }
+
+    void redirects()
+    {
+        QFETCH(QString, session);
+        QFETCH(QString, location);
+        QFETCH(QString, expected);
+        QFETCH(QString, routeName);
+        ShellHarness harness;
+        AppRouter &router = harness.open(session, location);
+        QCOMPARE(router.location(), expected);
+        QCOMPARE(router.currentState().name, routeName);
+    }
+
+    void screensGetTheirArguments_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("value");
+
+        QTest::newRow("payments without a name") << "/customers/detail/5/payments" << "name" << "Customer";
+        QTest::newRow("payments with a name") << "/customers/detail/5/payments?name=Ann%20Lee" << "name" << "Ann Lee";
+        QTest::newRow("payments keep the id") << "/customers/detail/5/payments" << "id" << "5";
+        QTest::newRow("sales breakdown defaults to today") << "/more/reports/sales-breakdown" << "period" << "today";
+        QTest::newRow("profit breakdown keeps the period")
+            << "/more/reports/profit-breakdown?period=week" << "period" << "week";
+        QTest::newRow("receive stock takes the product id") << "/inventory/receive/9" << "productId" << "9";
+        QTest::newRow("expenses breakdown passes the category")
+            << "/more/reports/expenses-breakdown?category=rent" << "category" << "rent";
+    }
+
+    void screensGetTheirArguments()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, argument);
+        QFETCH(QString, value);
+        ShellHarness harness;
+        AppRouter &router = harness.open(QStringLiteral("admin"), location);
+        const auto *screen = qobject_cast<PlaceholderScreen *>(router.currentPage());
+        QVERIFY(screen);
+        QCOMPARE(screen->argument(argument), std::optional<QString>(value));
+    }
+
+    void absentQueriesStayAbsent()
+    {
+        ShellHarness harness;
+        AppRouter &router = harness.open(QStringLiteral("admin"), QStringLiteral("/more/reports/sales-breakdown"));
+        const auto *screen = qobject_cast<PlaceholderScreen *>(router.currentPage());
+        QVERIFY(screen);
+        QCOMPARE(screen->argument(QStringLiteral("startDate")), std::nullopt);
+        QCOMPARE(screen->routeName(), QStringLiteral("sales-breakdown"));
+    }
+
+    void unknownLocationShowsNotFound()
+    {
+        ShellHarness harness;
+        AppRouter &router = harness.open(QStringLiteral("manager"), QStringLiteral("/nowhere?x=1"));
+        const auto *text = router.currentPage()->findChild<QLabel *>();
+        QVERIFY(text);
+        QCOMPARE(text->text(), QStringLiteral("Page not found: /nowhere?x=1"));
+    }
+
+    // The router follows every change of the session from the splash on.
+    void sessionChangesMoveTheRouter()
+    {
+        ShellHarness harness;
+        harness.auth().set(AuthState::initial());
+        AppRouter &router = harness.router();
+        QCOMPARE(router.location(), QStringLiteral("/"));
+        harness.auth().set(AuthState::loading());
+        QCOMPARE(router.location(), QStringLiteral("/"));
+        harness.auth().set(AuthState::unauthenticated());
+        QCOMPARE(router.location(), QStringLiteral("/login"));
+        router.go(QStringLiteral("/more/reports/sales"));
+        QCOMPARE(router.location(), QStringLiteral("/login"));
+        harness.auth().set(sessionNamed(QStringLiteral("salesCashier")));
+        QCOMPARE(router.location(), QStringLiteral("/sale"));
+        harness.auth().set(AuthState::unauthenticated());
+        QCOMPARE(router.location(), QStringLiteral("/login"));
+    }
+};
+
+TESOKA_TEST(RouteTableTest);
+#include "RouteTableTest.moc"

@@ -1,0 +1,9 @@
+#include "RouterProbe.h"
+
+#include "core/routing/AppRouter.h"
+#include "routes/AppRoutes.h"
+
+QString routerLocation(ProviderContainer &container)
+{
+    return container.read(routerProvider).location();
+}
