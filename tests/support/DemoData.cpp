@@ -2,6 +2,7 @@
 
 #include "BackendDouble.h"
 #include "CatalogueRoutes.h"
+#include "DashboardRoutes.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ void seedCatalogue(BackendDouble &backend)
                           {"expiry_date", nullptr}});
     }
     installCatalogueRoutes(backend);
+    installDashboardRoutes(backend);
 }
 
 } // namespace

@@ -16,5 +16,6 @@ struct DemoSignIn
 
 // Seeds one shop with an admin and a cashier, and serves a few categories,
 // units and products at "/categories/", "/units/" and "/products/", with the
-// product uploads of installCatalogueRoutes.
+// product uploads of installCatalogueRoutes and the day's figures of
+// installDashboardRoutes.
 DemoSignIn seedDemoData(BackendDouble &backend);

@@ -1,0 +1,68 @@
+#include "core/widgets/ErrorView.h"
+
+#include "core/theme/AppIcons.h"
+#include "core/theme/AppTheme.h"
+#include "core/theme/AppTypography.h"
+#include "core/widgets/CustomButton.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QColor titleColor = argbColor(0xFF424242);
+constexpr QColor messageColor = argbColor(0xFF757575);
+
+} // namespace
+
+ErrorView::ErrorView(ErrorViewOptions options, QWidget *parent) : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(0);
+    column->addStretch();
+
+    auto *icon = new QLabel(this);
+    icon->setPixmap(AppIcons::pixmap(QStringLiteral("error_outline"), AppTheme::errorColor, 64, IconStyle::filled,
+                                     devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+    column->addSpacing(16);
+
+    m_title = new QLabel(options.title, this);
+    m_title->setFont(AppTypography::titleMedium().withWeight(600).font());
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(titleColor)));
+    column->addWidget(m_title);
+    column->addSpacing(8);
+
+    m_message = new QLabel(options.message, this);
+    m_message->setFont(AppTypography::bodyMedium().font());
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(messageColor)));
+    column->addWidget(m_message);
+
+    if (options.onRetry) {
+        column->addSpacing(24);
+        m_retry = new CustomButton({.text = options.retryLabel, .onPressed = options.onRetry,
+                                    .icon = QStringLiteral("refresh")}, this);
+        column->addWidget(m_retry, 0, Qt::AlignHCenter);
+    }
+    column->addStretch();
+}
+
+QString ErrorView::title() const
+{
+    return m_title->text();
+}
+
+QString ErrorView::message() const
+{
+    return m_message->text();
+}
+
+void ErrorView::setMessage(const QString &message)
+{
+    m_message->setText(message);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+#include <functional>
+#include <optional>
+
+struct FilterChipOptions
+{
+    QString label{};
+    QString icon{};                      // Material icon name
+    bool isSelected = false;
+    std::function<void()> onTap{};
+    std::optional<QColor> color{};       // icon colour while not selected; grey when none
+};
+
+// A rounded filter choice: selected it is dark with a white icon and label,
+// otherwise white with a grey border and the icon in its colour. Tints while
+// the pointer is over it.
+class FilterChip : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit FilterChip(FilterChipOptions options, QWidget *parent = nullptr);
+
+    bool isSelected() const { return m_options.isSelected; }
+    void setSelected(bool selected);
+    bool isHovered() const { return m_isHovered; }
+
+    QColor backgroundColor() const;
+    QColor foregroundColor() const;
+    QColor iconColor() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    FilterChipOptions m_options;
+    bool m_isHovered = false;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+// A scrolling grid of equal cells that holds widgets only for the cells in
+// view and reuses them as they scroll by, so a list of thousands of items
+// costs no more to lay out than a screenful.
+//
+// Columns follow the width: as many as fit cells at most maxCellWidth wide
+// with `spacing` between them and `margin` around the grid; a cell's height
+// is its width divided by aspectRatio.
+class LazyGridView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    struct Geometry
+    {
+        int maxCellWidth = 200;
+        int spacing = 12;
+        int margin = 16;
+        qreal aspectRatio = 1.0;   // width / height
+        int bleed = 0;             // cell widgets reach this far past their cell (shadows, hover growth)
+    };
+    struct Delegate
+    {
+        std::function<int(int index)> kindOf;                     // which kind of widget shows the item
+        std::function<QWidget *(int kind, QWidget *parent)> create;
+        std::function<void(QWidget *cell, int index)> bind;       // shows the item in a cell of its kind
+    };
+
+    LazyGridView(Geometry geometry, Delegate delegate, QWidget *parent = nullptr);
+
+    int itemCount() const { return m_itemCount; }
+    // Sets the count and shows the items again (every cell in view is rebound).
+    void setItemCount(int count);
+
+    int columnCount() const;
+    QSizeF cellSize() const;
+    // The cell of an item in content coordinates (0 is the top of the grid).
+    QRectF cellRect(int index) const;
+    int contentHeight() const;
+    // The cell widgets in view, by item index.
+    QWidget *cellAt(int index) const;
+    QList<QWidget *> visibleCells() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    struct Cell
+    {
+        int kind;
+        QWidget *widget;
+    };
+
+    void _updateScrollRange();
+    void _layoutCells(bool rebindAll);
+    QWidget *_takeCell(int kind);
+
+    Geometry m_geometry;
+    Delegate m_delegate;
+    int m_itemCount = 0;
+    std::map<int, Cell> m_cells;                  // index -> cell in view
+    std::map<int, std::vector<QWidget *>> m_pool; // kind -> hidden cells to reuse
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class DashboardStatsNotifier;
+class EmptyView;
+class ErrorView;
+class FilterChip;
+class LazyGridView;
+class ProductListNotifier;
+class ProductService;
+class ProviderContainer;
+class QLabel;
+class QStackedWidget;
+class QVariantAnimation;
+class QGraphicsOpacityEffect;
+struct ProductModel;
+
+namespace inventory_detail {
+class ImportProgress;
+class LowStockBadge;
+class PremiumActionButton;
+class SearchField;
+} // namespace inventory_detail
+
+// The inventory's landing screen: the catalogue as a grid of product cards
+// fed by the shared product list, under a header with the catalogue counts
+// of the day's figures, a search field, the All / Low Stock filter and the
+// spreadsheet import and add-product actions. It keeps only view state; the
+// list and the figures belong to the shared state holders.
+class PremiumDesktopInventoryScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PremiumDesktopInventoryScreen(ProviderContainer &container, QWidget *parent = nullptr);
+    ~PremiumDesktopInventoryScreen() override;
+
+    // View state and parts, for tests.
+    QString selectedFilter() const { return m_selectedFilter; }
+    QString productCountText() const;
+    inventory_detail::LowStockBadge *lowStockBadge() const { return m_lowStockBadge; }
+    inventory_detail::SearchField *searchField() const { return m_searchField; }
+    FilterChip *allChip() const { return m_allChip; }
+    FilterChip *lowStockChip() const { return m_lowStockChip; }
+    inventory_detail::PremiumActionButton *importButton() const { return m_importButton; }
+    inventory_detail::PremiumActionButton *addButton() const { return m_addButton; }
+    LazyGridView *grid() const { return m_grid; }
+    ErrorView *errorView() const { return m_errorView; }
+    EmptyView *emptyView() const { return m_emptyView; }
+    QWidget *currentContent() const;
+
+    // Reloads page 1 of the list (the grid's pull-to-refresh).
+    QCoro::Task<> _handleRefresh();
+
+private:
+    enum class Content { loading, error, empty, products };
+
+    QWidget *_buildHeader();
+    QWidget *_buildFilterRow();
+    QWidget *_buildBody();
+    void _startFade();
+    void _onListChanged();
+    void _onStatsChanged();
+    void _onScroll(int position);
+    void _handleSearch(const QString &text);
+    void _applyFilter(const QString &key);
+    void _openProduct(const ProductModel &product);
+    void _pushAddProduct();
+    QCoro::Task<> _showImportExcelDialog();
+
+    ProductListNotifier &m_list;
+    DashboardStatsNotifier &m_stats;
+    ProductService &m_products;
+
+    QString m_selectedFilter = QStringLiteral("all");
+    Content m_content = Content::loading;
+    int m_shownProducts = 0;
+    std::shared_ptr<inventory_detail::ImportProgress> m_importProgress;
+
+    QLabel *m_countLabel = nullptr;
+    inventory_detail::LowStockBadge *m_lowStockBadge = nullptr;
+    inventory_detail::PremiumActionButton *m_importButton = nullptr;
+    inventory_detail::PremiumActionButton *m_addButton = nullptr;
+    inventory_detail::SearchField *m_searchField = nullptr;
+    FilterChip *m_allChip = nullptr;
+    FilterChip *m_lowStockChip = nullptr;
+    QStackedWidget *m_body = nullptr;
+    LazyGridView *m_grid = nullptr;
+    ErrorView *m_errorView = nullptr;
+    EmptyView *m_emptyView = nullptr;
+    QGraphicsOpacityEffect *m_fadeEffect = nullptr;
+    QVariantAnimation *m_fadeController = nullptr;
+};

@@ -1,0 +1,319 @@
+#include "InventoryFixture.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/widgets/CustomButton.h"
+#include "core/widgets/EmptyView.h"
+#include "core/widgets/ErrorView.h"
+#include "core/widgets/FilterChip.h"
+#include "core/widgets/LazyGridView.h"
+#include "features/inventory/screens/InventoryScreenParts.h"
+#include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
+#include "support/FakeFilePicker.h"
+#include "support/TestRunner.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+
+using namespace inventory_detail;
+
+Q_DECLARE_METATYPE(BackendReply)
+
+namespace {
+
+QList<PremiumProductCard *> cardsOf(PremiumDesktopInventoryScreen *screen)
+{
+    QList<PremiumProductCard *> cards;
+    for (QWidget *cell : screen->grid()->visibleCells()) {
+        if (auto *card = qobject_cast<PremiumProductCard *>(cell))
+            cards.append(card);
+    }
+    return cards;
+}
+
+int skeletonsOf(PremiumDesktopInventoryScreen *screen)
+{
+    int count = 0;
+    for (QWidget *cell : screen->grid()->visibleCells())
+        count += qobject_cast<ProductSkeleton *>(cell) != nullptr;
+    return count;
+}
+
+ImportExcelDialog *importDialogOf(QWidget *screen)
+{
+    const auto overlays = ModalOverlay::openOverlays(screen);
+    return overlays.isEmpty() ? nullptr : qobject_cast<ImportExcelDialog *>(overlays.last());
+}
+
+} // namespace
+
+// The inventory browser against the backend double: the header's figures,
+// the grid and its stock badges, the content states, endless scrolling, the
+// filter chips and search, and the spreadsheet import dialog.
+class InventoryScreenTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void headerShowsTheDayFiguresNotTheList_data()
+    {
+        QTest::addColumn<BackendReply>("statsReply");
+        QTest::addColumn<QString>("countText");
+        QTest::addColumn<QString>("badgeText"); // empty: no badge
+        QTest::newRow("demo figures") << BackendReply::route() << "9 products" << "2 Low Stock";
+        QTest::newRow("figures beyond the loaded list")
+            << BackendReply::json(200, {{"total_products", 120}, {"low_stock_count", 0}}) << "120 products" << "";
+        QTest::newRow("failed request reads as zeros") << BackendReply::detail(500, "boom") << "0 products" << "";
+        QTest::newRow("unreachable figures read as zeros")
+            << BackendReply::raw(200, "<html>", "text/html") << "0 products" << "";
+    }
+
+    void headerShowsTheDayFiguresNotTheList()
+    {
+        QFETCH(BackendReply, statsReply);
+        QFETCH(QString, countText);
+        QFETCH(QString, badgeText);
+        InventoryFixture f;
+        f.fx.backend.scriptOnce("GET", "/sales/dashboard-stats/", statsReply.held());
+        auto *screen = f.show<PremiumDesktopInventoryScreen>();
+        QTRY_COMPARE(f.fx.backend.heldRequestCount(), 1);
+        QCOMPARE(screen->productCountText(), QStringLiteral("... products"));
+        QVERIFY(!screen->lowStockBadge()->isVisible());
+
+        f.fx.backend.releaseHeldRequests();
+        QTRY_COMPARE(screen->productCountText(), countText);
+        QCOMPARE(screen->lowStockBadge()->isVisible(), !badgeText.isEmpty());
+        if (!badgeText.isEmpty())
+            QCOMPARE(screen->lowStockBadge()->text(), badgeText);
+        QTRY_COMPARE(cardsOf(screen).size(), 9);
+        QCOMPARE(f.fx.backend.requestCount("GET", "/sales/dashboard-stats/"), 1);
+    }
+
+    void cardsShowTheStockBadge_data()
+    {
+        QTest::addColumn<int>("quantity");
+        QTest::addColumn<int>("alert");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("foreground");
+        QTest::addColumn<QColor>("background");
+        const QColor red = argbColor(0xFFDC2626), redTint = argbColor(0xFFFEE2E2);
+        const QColor amber = argbColor(0xFFD97706), amberTint = argbColor(0xFFFEF3C7);
+        const QColor green = argbColor(0xFF16A34A), greenTint = argbColor(0xFFDCFCE7);
+        QTest::newRow("none left") << 0 << 5 << "Out of Stock" << red << redTint;
+        QTest::newRow("below zero") << -3 << 5 << "Out of Stock" << red << redTint;
+        QTest::newRow("at the alert level") << 5 << 5 << "Low: 5" << amber << amberTint;
+        QTest::newRow("one with alert 0") << 1 << 0 << "Stock: 1" << green << greenTint;
+        QTest::newRow("above the alert level") << 6 << 5 << "Stock: 6" << green << greenTint;
+    }
+
+    void cardsShowTheStockBadge()
+    {
+        QFETCH(int, quantity);
+        QFETCH(int, alert);
+        QFETCH(QString, text);
+        QFETCH(QColor, foreground);
+        QFETCH(QColor, background);
+        InventoryFixture f;
+        f.productStore().clear();
+        f.productStore().add({{"product_code", "P1"},
+                              {"name", "Sugar 1kg"},
+                              {"category_name", "Groceries"},
+                              {"selling_price", "4500.00"},
+                              {"quantity", quantity},
+                              {"low_stock_alert", alert}});
+        auto *screen = f.show<PremiumDesktopInventoryScreen>();
+        QTRY_COMPARE(cardsOf(screen).size(), 1);
+        PremiumProductCard *card = cardsOf(screen).first();
+        QCOMPARE(card->nameText(), QStringLiteral("Sugar 1kg"));
+        QCOMPARE(card->priceText(), QStringLiteral("UGX 4,500"));
+        QCOMPARE(card->stockBadge()->text(), text);
+        QCOMPARE(card->stockBadge()->foreground(), foreground);
+        QCOMPARE(card->stockBadge()->background(), background);
+    }
+
+    void contentFollowsTheList()
+    {
+        InventoryFixture f;
+        f.fx.backend.scriptOnce("GET", "/products/", BackendReply::detail(500, "Database unavailable").held());
+        auto *screen = f.show<PremiumDesktopInventoryScreen>();
+        QTRY_COMPARE(f.fx.backend.heldRequestCount(), 1);
+        QCOMPARE(screen->currentContent(), screen->grid());
+        QCOMPARE(skeletonsOf(screen), 12);
+        QVERIFY(cardsOf(screen).isEmpty());
+
+        f.fx.backend.releaseHeldRequests();
+        QTRY_COMPARE(screen->currentContent(), screen->errorView());
+        QCOMPARE(screen->errorView()->title(), QStringLiteral("Failed to load products"));
+        QCOMPARE(screen->errorView()->message(), *f.list().state().error);
+        QVERIFY(!screen->errorView()->message().isEmpty());
+
+        f.productStore().clear();
+        screen->errorView()->retryButton()->click();
+        QTRY_COMPARE(screen->currentContent(), screen->emptyView());
+        QCOMPARE(screen->emptyView()->title(), QStringLiteral("No products yet"));
+        QCOMPARE(screen->emptyView()->message(), QStringLiteral("Add your first product to get started"));
+        QCOMPARE(screen->emptyView()->actionButton()->text(), QStringLiteral("Add Product"));
+        QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), 2);
+    }
+
+    void scrollingToNinetyPercentAsksForTheNextPageOnce()
+    {
+        InventoryFixture f;
+        f.seedProducts(45);
+        auto *screen = f.show<PremiumDesktopInventoryScreen>();
+        QTRY_VERIFY(!f.list().state().isLoading && f.list().state().products.size() == 20);
+        QScrollBar *bar = screen->grid()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+
+        f.fx.backend.scriptOnce("GET", "/products/", BackendReply::route().held());
+        bar->setValue(int(0.9 * bar->maximum()) - 1);
+        QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), 1); // not yet at 90 %
+        bar->setValue(int(std::ceil(0.9 * bar->maximum())));
+        QTRY_COMPARE(f.fx.backend.heldRequestCount(), 1);
+        bar->setValue(bar->maximum());
+        bar->setValue(bar->maximum() - 1);
+        QCOMPARE(f.productQueries(), (QStringList{"page=1&page_size=20", "page=2&page_size=20"}));
+
+        // The loaded cards stay, followed by 4 placeholders.
+        screen->grid()->verticalScrollBar()->setValue(screen->grid()->verticalScrollBar()->maximum());
+        QCOMPARE(skeletonsOf(screen), 4);
+        QCOMPARE(screen->grid()->itemCount(), 24);
+
+        f.fx.backend.releaseHeldRequests();
+        QTRY_COMPARE(screen->grid()->itemCount(), 40);
+        QCOMPARE(skeletonsOf(screen), 0);
+        QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), 2);
+    }
+
+    void chipsAndSearchDriveTheList()
+    {
+        InventoryFixture f;
+        auto *screen = f.show<PremiumDesktopInventoryScreen>();
+        QTRY_COMPARE(cardsOf(screen).size(), 9);
+
+        QTest::mouseClick(screen->lowStockChip(), Qt::LeftButton);
+        QCOMPARE(screen->selectedFilter(), QStringLiteral("low_stock"));
+        QVERIFY(screen->lowStockChip()->isSelected() && !screen->allChip()->isSelected());
+        QTRY_COMPARE(cardsOf(screen).size(), 2);
+        QCOMPARE(f.productQueries().last(), QStringLiteral("page=1&page_size=20&low_stock=true"));
+
+        // One letter typed and deleted: a search, then a plain reload that keeps the flag.
+        QLineEdit *search = screen->searchField()->lineEdit();
+        search->setFocus();
+        QTest::keyClick(search, Qt::Key_C);
+        QTRY_COMPARE(f.productQueries().last(), QStringLiteral("page=1&page_size=20&search=c&low_stock=true"));
+        QVERIFY(screen->searchField()->clearButton()->isVisible());
+        QTRY_VERIFY(!f.list().state().isLoading);
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QTRY_COMPARE(f.productQueries().last(), QStringLiteral("page=1&page_size=20&low_stock=true"));
+        QVERIFY(!screen->searchField()->clearButton()->isVisible());
+
+        QTRY_VERIFY(!f.list().state().isLoading);
+        QTest::keyClicks(search, "Soap");
+        QTRY_VERIFY(!f.list().state().isLoading);
+        QTest::mouseClick(screen->allChip(), Qt::LeftButton);
+        QTRY_COMPARE(f.productQueries().last(), QStringLiteral("page=1&page_size=20"));
+        QCOMPARE(search->text(), QStringLiteral("Soap")); // the chip leaves the field alone
+        QTRY_COMPARE(cardsOf(screen).size(), 9);
+    }
+
+    void importShowsProgressAndOutcome_data()
+    {
+        QTest::addColumn<BackendReply>("reply");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("reloads");
+        const QColor green = argbColor(0xFF34C759), red = argbColor(0xFFFF3B30);
+        const Json rowErrors = Json::array({"Row 3: name missing", "Row 7: bad price", "Row 9: bad price"});
+        QTest::newRow("created and updated, 3 row errors")
+            << BackendReply::json(200, {{"message", "Imported"},
+                                        {"data", {{"created", 5}, {"updated", 2}, {"total", 10}, {"errors", rowErrors}}}})
+            << "Import Complete" << "Done!" << "100%"
+            << QStringList{"✓ 5 new  •  ↻ 2 updated", "⚠ 3 row errors"} << green << true;
+        QTest::newRow("no row errors")
+            << BackendReply::json(207, {{"data", {{"created", 0}, {"updated", 4}, {"errors", Json::array()}}}})
+            << "Import Complete" << "Done!" << "100%" << QStringList{"✓ 0 new  •  ↻ 4 updated"} << green << true;
+        QTest::newRow("refused file") << BackendReply::detail(400, "Unsupported file type.") << "Import Failed"
+                                      << "Failed" << "0%" << QStringList{"Unsupported file type."} << red << false;
+        QTest::newRow("failure without a message") << BackendReply::json(202, Json::object()) << "Import Failed"
+                                                   << "Failed" << "100%" << QStringList{"Import failed"} << red
+                                                   << false;
+    }
+
+    void importShowsProgressAndOutcome()
+    {
+        QFETCH(BackendReply, reply);
+        InventoryFixture f;
+        FakeFilePicker picker;
+        QTemporaryDir folder;
+        const QString path = folder.filePath("products.xlsx");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(64 * 1024, 'x'));
+        file.close();
+        picker.answers = {path};
+        f.fx.backend.scriptOnce("POST", "/products/import-excel/", reply.held());
+        auto *screen = f.show<PremiumDesktopInventoryScreen>();
+        QTRY_COMPARE(cardsOf(screen).size(), 9);
+        const int listLoads = f.fx.backend.requestCount("GET", "/products/");
+
+        QTest::mouseClick(screen->importButton(), Qt::LeftButton);
+        QCOMPARE(picker.asked.size(), 1);
+        QCOMPARE(picker.asked.first().extensions, (QStringList{"xlsx", "xls"}));
+        QTRY_VERIFY(importDialogOf(screen));
+        ImportExcelDialog *dialog = importDialogOf(screen);
+        QCOMPARE(dialog->titleText(), QStringLiteral("Importing products"));
+        QTRY_COMPARE(f.fx.backend.heldRequestCount(), 1);
+        QTRY_COMPARE(dialog->statusText(), QStringLiteral("Processing on server..."));
+        QCOMPARE(dialog->percentText(), QStringLiteral("70%"));
+        QCOMPARE(dialog->barColor(), argbColor(0xFFFF9500));
+        QVERIFY(!dialog->doneButton());
+
+        // Neither escape nor a click outside closes it.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(importDialogOf(screen), dialog);
+
+        f.fx.backend.releaseHeldRequests();
+        QFETCH(QString, title);
+        QTRY_COMPARE(dialog->titleText(), title);
+        QFETCH(QString, status);
+        QFETCH(QString, percent);
+        QFETCH(QStringList, lines);
+        QFETCH(QColor, colour);
+        QFETCH(bool, reloads);
+        QCOMPARE(dialog->statusText(), status);
+        QCOMPARE(dialog->percentText(), percent);
+        QCOMPARE(dialog->resultLines(), lines);
+        QCOMPARE(dialog->barColor(), colour);
+        QVERIFY(dialog->doneButton());
+        QVERIFY(dialog->doneButton()->variant() == (reloads ? ButtonVariant::primary : ButtonVariant::danger));
+        QTRY_COMPARE(f.fx.backend.requestCount("GET", "/products/"), listLoads + (reloads ? 1 : 0));
+        QCOMPARE(f.fx.backend.requestCount("GET", "/sales/dashboard-stats/"), 1);
+
+        QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
+        QTRY_VERIFY(!importDialogOf(screen));
+        QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), listLoads + (reloads ? 1 : 0));
+    }
+
+    void cancellingTheFileDialogImportsNothing()
+    {
+        InventoryFixture f;
+        FakeFilePicker picker; // answers nothing: cancelled
+        auto *screen = f.show<PremiumDesktopInventoryScreen>();
+        QTRY_COMPARE(cardsOf(screen).size(), 9);
+        QTest::mouseClick(screen->importButton(), Qt::LeftButton);
+        QCOMPARE(picker.asked.size(), 1);
+        QVERIFY(!importDialogOf(screen));
+        QCOMPARE(f.fx.backend.requestCount("POST", "/products/import-excel/"), 0);
+    }
+};
+
+TESOKA_TEST(InventoryScreenTest);
+#include "InventoryScreenTest.moc"
