@@ -2,6 +2,7 @@
 
 #include "core/utils/Formatters.h"
 #include "core/utils/IsoDateTime.h"
+#include "core/widgets/ErrorView.h"
 #include "support/TestRunner.h"
 
 #include <QAbstractButton>
@@ -199,10 +200,13 @@ private Q_SLOTS:
         m_fixture->backend().scriptOnce("GET", "/products/1/", BackendReply::json(500, {{"detail", "Server down"}}));
         auto *screen = m_fixture->open<ProductDetailScreen>(QStringLiteral("/inventory/detail/1"));
         QVERIFY(screen);
-        QTRY_VERIFY(screen->findChild<QWidget *>("loadFailedView"));
-        QVERIFY(screen->findChild<QLabel *>("errorMessage")->text().size() > 0);
+        QTRY_VERIFY(screen->findChild<ErrorView *>("loadFailedView"));
+        auto *view = screen->findChild<ErrorView *>("loadFailedView");
+        QCOMPARE(view->title(), QStringLiteral("Failed to load product"));
+        QCOMPARE(view->message(), QStringLiteral("Server down"));
         QVERIFY(!screen->findChild<QWidget *>("sheetToolbar"));
-        QTest::mouseClick(screen->findChild<QAbstractButton *>("goBackButton"), Qt::LeftButton);
+        QCOMPARE(view->retryButton()->text(), QStringLiteral("Go Back"));
+        QTest::mouseClick(view->retryButton(), Qt::LeftButton);
         QCOMPARE(m_fixture->router->location(), QStringLiteral("/inventory"));
     }
 
@@ -216,15 +220,20 @@ private Q_SLOTS:
 
         // Cancelling sends nothing.
         QTest::mouseClick(screen->findChild<QToolButton *>("deleteProductAction"), Qt::LeftButton);
-        QDialog *confirmation = ProductScreenFixture::dialog("deleteConfirmationDialog");
-        QVERIFY(confirmation);
-        QTest::mouseClick(confirmation->findChild<QAbstractButton *>("cancelButton"), Qt::LeftButton);
-        QTRY_VERIFY(!ProductScreenFixture::dialog("deleteConfirmationDialog"));
+        ProductScreenFixture::press(m_fixture->dialog("Delete Product"), "CANCEL");
+        QCOMPARE(m_fixture->openOverlayCount(), 0);
 
+        m_fixture->backend().scriptOnce("DELETE", "/products/1/", BackendReply::route().held());
         QTest::mouseClick(screen->findChild<QToolButton *>("deleteProductAction"), Qt::LeftButton);
-        confirmation = ProductScreenFixture::dialog("deleteConfirmationDialog");
-        QVERIFY(confirmation);
-        QTest::mouseClick(confirmation->findChild<QAbstractButton *>("deleteButton"), Qt::LeftButton);
+        ProductScreenFixture::press(m_fixture->dialog("Delete Product"), "DELETE");
+        // While the request runs a progress overlay that neither Escape nor a click closes.
+        QTRY_COMPARE(m_fixture->backend().heldRequestCount(), 1);
+        QCOMPARE(m_fixture->openOverlayCount(), 1);
+        ModalOverlay *progress = ModalOverlay::openOverlays(&m_fixture->window).first();
+        QTest::keyClick(progress, Qt::Key_Escape);
+        QTest::mouseClick(progress, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(m_fixture->openOverlayCount(), 1);
+        m_fixture->backend().releaseHeldRequests();
         QTRY_COMPARE(m_fixture->router->location(), QStringLiteral("/inventory"));
         QCOMPARE(m_fixture->snackText(), QStringLiteral("Mineral Water 500ml deleted successfully"));
         QCOMPARE(m_fixture->snackBar()->background(), green);
@@ -234,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(list.state().products.size(), 8);
         for (const ProductModel &product : list.state().products)
             QVERIFY(product.id != QLatin1String("1"));
-        QVERIFY(!ProductScreenFixture::dialog("deleteProgressDialog"));
+        QCOMPARE(m_fixture->openOverlayCount(), 0);
     }
 
     void aFailedDeletionKeepsTheSheet()
@@ -243,14 +252,13 @@ private Q_SLOTS:
         ProductDetailScreen *screen = openSheet(QStringLiteral("2"));
         QVERIFY(screen);
         QTest::mouseClick(screen->findChild<QToolButton *>("deleteProductAction"), Qt::LeftButton);
-        QTest::mouseClick(ProductScreenFixture::dialog("deleteConfirmationDialog")->findChild<QAbstractButton *>("deleteButton"),
-                          Qt::LeftButton);
+        ProductScreenFixture::press(m_fixture->dialog("Delete Product"), "DELETE");
         QTRY_VERIFY(m_fixture->snackText().startsWith(QStringLiteral("Failed to delete product: ")));
         QVERIFY(m_fixture->snackText().contains(QStringLiteral("Product has sales")));
         QCOMPARE(m_fixture->snackBar()->background(), red);
         QCOMPARE(m_fixture->router->currentPage(), screen);
         QVERIFY(m_fixture->products().get("2"));
-        QTRY_VERIFY(!ProductScreenFixture::dialog("deleteProgressDialog"));
+        QCOMPARE(m_fixture->openOverlayCount(), 0);
     }
 
     void onlyInventoryUsersMayDelete_data()
@@ -301,15 +309,15 @@ private Q_SLOTS:
         ProductDetailScreen *screen = openSheet(m_fixture->addProduct({{"name", "Sugar 2kg"}, {"barcode", barcode}}));
         QVERIFY(screen);
         QTest::mouseClick(screen->findChild<QToolButton *>("qrLabelAction"), Qt::LeftButton);
-        QDialog *preview = ProductScreenFixture::dialog("qrLabelDialog");
+        AppDialog *preview = m_fixture->dialog("Product QR Label");
         QVERIFY(preview);
         QCOMPARE(preview->findChild<QLabel *>("labelData")->text(), data);
         QCOMPARE(preview->findChild<QLabel *>("labelPrice")->text(), QStringLiteral("UGX 1,250"));
         QCOMPARE(preview->findChild<QrCodeView *>("labelQrCode")->data(), data);
-        QTest::mouseClick(preview->findChild<QAbstractButton *>("printLabelButton"), Qt::LeftButton);
-        QTRY_VERIFY(!ProductScreenFixture::dialog("qrLabelDialog"));
+        ProductScreenFixture::press(preview, "PRINT LABEL");
+        QTRY_COMPARE(m_fixture->openOverlayCount(), 0);
 
-        QCOMPARE(m_fixture->printing.documents.size(), 1);
+        QTRY_COMPARE(m_fixture->printing.documents.size(), 1);
         const PrintDocument &document = m_fixture->printing.documents.first();
         QCOMPARE(document.jobName, QStringLiteral("QR_Sugar 2kg"));
         QTemporaryDir dir;
@@ -338,12 +346,21 @@ private Q_SLOTS:
         ProductDetailScreen *screen = openSheet(QStringLiteral("1"));
         QVERIFY(screen);
         QTest::mouseClick(screen->findChild<QToolButton *>("qrLabelAction"), Qt::LeftButton);
-        QDialog *preview = ProductScreenFixture::dialog("qrLabelDialog");
+        AppDialog *preview = m_fixture->dialog("Product QR Label");
         QVERIFY(preview);
         QCOMPARE(preview->findChild<QLabel *>("labelData")->text(), QStringLiteral("6001234500011"));
-        QTest::mouseClick(preview->findChild<QAbstractButton *>("closeButton"), Qt::LeftButton);
-        QTRY_VERIFY(!ProductScreenFixture::dialog("qrLabelDialog"));
-        QVERIFY(m_fixture->printing.documents.isEmpty());
+        ProductScreenFixture::press(preview, "CLOSE");
+        QCOMPARE(m_fixture->openOverlayCount(), 0);
+        // A click outside closes it too.
+        QTest::mouseClick(screen->findChild<QToolButton *>("qrLabelAction"), Qt::LeftButton);
+        QVERIFY(m_fixture->dialog("Product QR Label"));
+        QTest::mouseClick(ModalOverlay::openOverlays(&m_fixture->window).first(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(m_fixture->openOverlayCount(), 0);
+        // Only the print that follows reaches the print dialog.
+        QTest::mouseClick(screen->findChild<QToolButton *>("qrLabelAction"), Qt::LeftButton);
+        ProductScreenFixture::press(m_fixture->dialog("Product QR Label"), "PRINT LABEL");
+        QTRY_VERIFY(!m_fixture->printing.documents.isEmpty());
+        QCOMPARE(m_fixture->printing.documents.size(), 1);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/models/UserModel.h"
 #include "core/widgets/QrCodeView.h"
 #include "core/state/ProviderContainer.h"
+#include "core/widgets/AppDialog.h"
 #include "core/widgets/SnackBar.h"
 #include "features/inventory/screens/ProductDetailScreen.h"
 #include "features/shared/providers/CatalogueProviders.h"
@@ -13,7 +14,6 @@
 #include "support/SignedInBackend.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
@@ -41,15 +41,7 @@ public:
         window.show();
     }
 
-    ~ProductScreenFixture()
-    {
-        router.reset();
-        // Dialogs left open by a failed check go before the container.
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog *>(widget))
-                delete widget;
-        }
-    }
+    ~ProductScreenFixture() { router.reset(); }
 
     ProviderContainer &container() { return signedIn.container; }
     BackendDouble &backend() { return signedIn.backend; }
@@ -89,15 +81,25 @@ public:
         return qobject_cast<T *>(router->currentPage());
     }
 
-    // The visible dialog with the object name, if any.
-    static QDialog *dialog(const QString &name)
+    // The open dialog with the title, if any.
+    AppDialog *dialog(const QString &title)
     {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *found = qobject_cast<QDialog *>(widget);
-            if (found && found->objectName() == name && found->isVisible())
+        for (ModalOverlay *overlay : ModalOverlay::openOverlays(&window)) {
+            auto *found = qobject_cast<AppDialog *>(overlay);
+            if (found && found->titleLabel()->text() == title)
                 return found;
         }
         return nullptr;
+    }
+    int openOverlayCount() { return int(ModalOverlay::openOverlays(&window).size()); }
+
+    // Clicks the dialog's action button.
+    static void press(AppDialog *dialog, const QString &action)
+    {
+        if (CustomButton *button = dialog ? dialog->action(action) : nullptr)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            QFAIL(qPrintable(QStringLiteral("no action ") + action));
     }
 
     SnackBar *snackBar() { return SnackBar::current(&window); }

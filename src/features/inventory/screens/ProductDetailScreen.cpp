@@ -8,7 +8,7 @@
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/widgets/CustomButton.h"
-#include "core/widgets/DialogResult.h"
+#include "core/widgets/AppDialog.h"
 #include "core/widgets/NetworkImage.h"
 #include "core/widgets/ProgressIndicator.h"
 #include "core/widgets/QrCodeView.h"
@@ -17,7 +17,6 @@
 #include "features/inventory/screens/ProductScreenParts.h"
 #include "features/shared/providers/CatalogueProviders.h"
 
-#include <QDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -149,67 +148,24 @@ QToolButton *actionButton(const QString &icon, const QString &tooltip, const QSt
     return button;
 }
 
-// A modal dialog with a title row, a body and a row of buttons.
-QDialog *dialogFrame(QWidget *parent, const QString &name, const QString &icon, const QColor &iconColor,
-                     const QString &title)
+// The modal progress of a deletion: a spinner on a small white card that
+// neither a click outside nor Escape closes.
+ModalOverlay *deletionProgress(QWidget *context)
 {
-    auto *dialog = new QDialog(parent);
-    dialog->setObjectName(name);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(title);
-    dialog->setModal(true);
-    auto *column = new QVBoxLayout(dialog);
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(16);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(10);
-    auto *glyph = new QLabel(dialog);
-    glyph->setPixmap(AppIcons::pixmap(icon, iconColor, 26, IconStyle::filled, dialog->devicePixelRatioF()));
-    titleRow->addWidget(glyph);
-    titleRow->addWidget(text(title, AppTypography::titleLarge().withWeight(700), nearBlack, dialog));
-    titleRow->addStretch();
-    column->addLayout(titleRow);
-    return dialog;
+    auto *card = new QWidget;
+    card->setObjectName(QStringLiteral("progressCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#progressCard { background: white; border-radius: 16px; }"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->addWidget(new ProgressIndicator(40, {}, card), 0, Qt::AlignCenter);
+    auto *overlay = new ModalOverlay(context, card);
+    overlay->setBarrierDismissible(false);
+    overlay->setEscapeDismissible(false);
+    overlay->setPanelWidth(104);
+    overlay->open();
+    return overlay;
 }
-
-QHBoxLayout *buttonRow(QDialog *dialog)
-{
-    auto *row = new QHBoxLayout;
-    row->setSpacing(8);
-    row->addStretch();
-    static_cast<QVBoxLayout *>(dialog->layout())->addLayout(row);
-    return row;
-}
-
-// The modal progress dialog of a deletion: it does not close on Escape.
-class BlockingProgressDialog : public QDialog
-{
-public:
-    explicit BlockingProgressDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    {
-        setObjectName(QStringLiteral("deleteProgressDialog"));
-        setModal(true);
-        setAttribute(Qt::WA_DeleteOnClose);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(32, 32, 32, 32);
-        column->addWidget(new ProgressIndicator(40, {}, this), 0, Qt::AlignCenter);
-    }
-
-    void finish()
-    {
-        m_finishing = true;
-        accept();
-    }
-
-    void reject() override
-    {
-        if (m_finishing)
-            QDialog::reject();
-    }
-
-private:
-    bool m_finishing = false;
-};
 
 } // namespace
 
@@ -541,12 +497,14 @@ QWidget *ProductDetailScreen::_buildAdditionalInformation(const ProductModel &pr
 QCoro::Task<> ProductDetailScreen::_showDeleteConfirmation(ProductModel product)
 {
     QPointer<ProductDetailScreen> self(this);
-    QDialog *dialog = dialogFrame(this, QStringLiteral("deleteConfirmationDialog"), QStringLiteral("warning"), red,
-                                  QStringLiteral("Delete Product"));
-    auto *column = static_cast<QVBoxLayout *>(dialog->layout());
-    column->addWidget(text(QStringLiteral("Are you sure you want to delete this product?"), AppTypography::bodyMedium(),
-                           nearBlack, dialog));
-    auto *box = new QWidget(dialog);
+    auto *dialog = new AppDialog(this, {.title = QStringLiteral("Delete Product"),
+                                        .icon = QStringLiteral("warning"),
+                                        .iconColor = red,
+                                        .width = 440});
+    QWidget *panel = dialog->panel();
+    dialog->body()->addWidget(text(QStringLiteral("Are you sure you want to delete this product?"),
+                                   AppTypography::bodyMedium(), nearBlack, panel));
+    auto *box = new QWidget(panel);
     box->setObjectName(QStringLiteral("deleteTarget"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(QStringLiteral("#deleteTarget { background: %1; border: 1px solid %2; border-radius: 8px; }")
@@ -556,26 +514,14 @@ QCoro::Task<> ProductDetailScreen::_showDeleteConfirmation(ProductModel product)
     boxColumn->setSpacing(4);
     boxColumn->addWidget(text(product.name, AppTypography::bodyLarge().withWeight(700), nearBlack, box));
     boxColumn->addWidget(text(QStringLiteral("Code: ") + product.productCode, AppTypography::bodySmall(), grey, box));
-    column->addWidget(box);
-    column->addWidget(text(QStringLiteral("This action cannot be undone."), AppTypography::bodySmall().withWeight(600),
-                           red, dialog));
-    QHBoxLayout *buttons = buttonRow(dialog);
-    auto *cancel = new CustomButton({.text = QStringLiteral("CANCEL"),
-                                     .onPressed = [dialog] { dialog->reject(); },
-                                     .variant = ButtonVariant::text},
-                                    dialog);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    buttons->addWidget(cancel);
-    auto *confirm = new CustomButton({.text = QStringLiteral("DELETE"),
-                                      .onPressed = [dialog] { dialog->accept(); },
-                                      .variant = ButtonVariant::danger},
-                                     dialog);
-    confirm->setObjectName(QStringLiteral("deleteButton"));
-    buttons->addWidget(confirm);
-    dialog->setMinimumWidth(420);
+    dialog->body()->addWidget(box);
+    dialog->body()->addWidget(text(QStringLiteral("This action cannot be undone."),
+                                   AppTypography::bodySmall().withWeight(600), red, panel));
+    dialog->addAction(QStringLiteral("CANCEL"), 0);
+    dialog->addAction(QStringLiteral("DELETE"), 1, ButtonVariant::danger);
     dialog->open();
-    const int result = co_await dialogResult(dialog);
-    if (!self || result != QDialog::Accepted)
+    const int answer = co_await dialog->answer();
+    if (!self || answer != 1)
         co_return;
     co_await _deleteProduct(std::move(product));
 }
@@ -583,8 +529,7 @@ QCoro::Task<> ProductDetailScreen::_showDeleteConfirmation(ProductModel product)
 QCoro::Task<> ProductDetailScreen::_deleteProduct(ProductModel product)
 {
     QPointer<ProductDetailScreen> self(this);
-    QPointer<BlockingProgressDialog> progress = new BlockingProgressDialog(this);
-    progress->open();
+    QPointer<ModalOverlay> progress = deletionProgress(this);
     ProviderContainer &container = m_container;
     const QString id = m_id;
     std::optional<QString> failure;
@@ -597,7 +542,7 @@ QCoro::Task<> ProductDetailScreen::_deleteProduct(ProductModel product)
     if (!self)
         co_return;
     if (progress)
-        progress->finish();
+        progress->done(ModalOverlay::noAnswer);
     if (failure) {
         SnackBar::error(this, QStringLiteral("Failed to delete product: ") + *failure);
         co_return;
@@ -611,54 +556,43 @@ QCoro::Task<> ProductDetailScreen::_showQrLabel(ProductModel product)
 {
     QPointer<ProductDetailScreen> self(this);
     const QString data = ProductQrLabel::labelData(product);
-    QDialog *dialog = dialogFrame(this, QStringLiteral("qrLabelDialog"), QStringLiteral("qr_code"), orange,
-                                  QStringLiteral("Product QR Label"));
-    auto *column = static_cast<QVBoxLayout *>(dialog->layout());
-    auto *card = new QWidget(dialog);
+    auto *dialog = new AppDialog(this, {.title = QStringLiteral("Product QR Label"),
+                                        .icon = QStringLiteral("qr_code"),
+                                        .iconColor = orange,
+                                        .width = 360});
+    auto *card = new QWidget(dialog->panel());
     card->setObjectName(QStringLiteral("labelCard"));
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("#labelCard { background: white; border: 1px solid %1; border-radius: 12px; }")
                             .arg(AppTheme::cssColor(lightBorder)));
-    auto *cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(20, 20, 20, 20);
-    cardColumn->setSpacing(8);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(8);
     auto *qr = new QrCodeView(data, 180, 10, card);
     qr->setObjectName(QStringLiteral("labelQrCode"));
-    cardColumn->addWidget(qr, 0, Qt::AlignHCenter);
+    column->addWidget(qr, 0, Qt::AlignHCenter);
     QLabel *name = text(product.name, AppTypography::titleMedium().withWeight(700), nearBlack, card);
     name->setAlignment(Qt::AlignCenter);
-    cardColumn->addWidget(name);
+    name->setWordWrap(true);
+    column->addWidget(name);
     QLabel *shownData = text(data, AppTypography::bodySmall(), grey, card);
     shownData->setObjectName(QStringLiteral("labelData"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(12);
     shownData->setFont(mono);
     shownData->setAlignment(Qt::AlignCenter);
-    cardColumn->addWidget(shownData);
+    column->addWidget(shownData);
     QLabel *price = text(Formatters::currency(product.sellingPrice), AppTypography::titleMedium().withWeight(700),
                          orange, card);
     price->setObjectName(QStringLiteral("labelPrice"));
     price->setAlignment(Qt::AlignCenter);
-    cardColumn->addWidget(price);
-    column->addWidget(card);
-
-    QHBoxLayout *buttons = buttonRow(dialog);
-    auto *close = new CustomButton({.text = QStringLiteral("CLOSE"),
-                                    .onPressed = [dialog] { dialog->reject(); },
-                                    .variant = ButtonVariant::text},
-                                   dialog);
-    close->setObjectName(QStringLiteral("closeButton"));
-    buttons->addWidget(close);
-    auto *print = new CustomButton({.text = QStringLiteral("PRINT LABEL"),
-                                    .onPressed = [dialog] { dialog->accept(); },
-                                    .variant = ButtonVariant::primary,
-                                    .icon = QStringLiteral("print")},
-                                   dialog);
-    print->setObjectName(QStringLiteral("printLabelButton"));
-    buttons->addWidget(print);
+    column->addWidget(price);
+    dialog->body()->addWidget(card);
+    dialog->addAction(QStringLiteral("CLOSE"), 0);
+    dialog->addAction(QStringLiteral("PRINT LABEL"), 1, ButtonVariant::primary)->setIconName(QStringLiteral("print"));
     dialog->open();
-    const int result = co_await dialogResult(dialog);
-    if (!self || result != QDialog::Accepted)
+    const int answer = co_await dialog->answer();
+    if (!self || answer != 1)
         co_return;
     _printQrLabel(product);
 }

@@ -4,13 +4,12 @@
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/ErrorMessages.h"
-#include "core/widgets/CustomButton.h"
+#include "core/widgets/ErrorView.h"
 #include "core/widgets/ProgressIndicator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace product_screens {
 
@@ -58,33 +57,14 @@ QWidget *loadFailedView(std::exception_ptr error, QWidget *screen)
 {
     if (isAuthError(error))
         return ProgressIndicator::centred(screen);
-    auto *view = new QWidget(screen);
+    auto *view = new ErrorView({.title = QStringLiteral("Failed to load product"),
+                                .message = getErrorMessage(error),
+                                .onRetry = [screen] { leave(screen); },
+                                .retryLabel = QStringLiteral("Go Back"),
+                                .retryVariant = ButtonVariant::secondary,
+                                .retryIcon = {}},
+                               screen);
     view->setObjectName(QStringLiteral("loadFailedView"));
-    auto *column = new QVBoxLayout(view);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
-    column->addStretch();
-    auto *icon = new QLabel(view);
-    icon->setPixmap(AppIcons::pixmap(QStringLiteral("error_outline"), red, 64, IconStyle::filled,
-                                     view->devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    QLabel *title = text(QStringLiteral("Failed to load product"), AppTypography::titleLarge().withWeight(600),
-                         nearBlack, view);
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    QLabel *message = text(getErrorMessage(error), AppTypography::bodyMedium(), grey, view);
-    message->setObjectName(QStringLiteral("errorMessage"));
-    message->setAlignment(Qt::AlignCenter);
-    message->setWordWrap(true);
-    column->addWidget(message);
-    auto *goBack = new CustomButton({.text = QStringLiteral("Go Back"),
-                                     .onPressed = [screen] { leave(screen); },
-                                     .variant = ButtonVariant::secondary,
-                                     .size = ButtonSize::medium},
-                                    view);
-    goBack->setObjectName(QStringLiteral("goBackButton"));
-    column->addWidget(goBack, 0, Qt::AlignHCenter);
-    column->addStretch();
     return view;
 }
 
