@@ -5,11 +5,14 @@
 #include "core/state/ProviderContainer.h"
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/SnackBar.h"
+#include "features/inventory/screens/EditProductScreen.h"
 #include "features/inventory/screens/ProductDetailScreen.h"
 #include "features/shared/providers/CatalogueProviders.h"
 #include "ScreenHost.h"
 #include "support/Await.h"
 #include "support/DemoData.h"
+#include "support/FakeDatePicker.h"
+#include "support/FakeFilePicker.h"
 #include "support/RecordingPrinting.h"
 #include "support/SignedInBackend.h"
 
@@ -32,7 +35,7 @@ public:
         user = UserModel::fromJson(signedIn.session["user"]);
         router = std::make_unique<ScreenHost>(
             [this](const QString &id) { return new ProductDetailScreen(id, container(), [this] { return user; }); },
-            [](const QString &) { return new QLabel(QStringLiteral("edit")); },
+            [this](const QString &id) { return new EditProductScreen(id, container()); },
             [](const QString &) { return new QLabel(QStringLiteral("receive")); });
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -114,4 +117,6 @@ public:
     QWidget window;
     std::unique_ptr<ScreenHost> router;
     RecordingPrinting printing;
+    FakeFilePicker filePicker;
+    FakeDatePicker datePicker;
 };

@@ -35,9 +35,12 @@ QWidget *appBar(const QString &title, QWidget *screen)
 {
     auto *bar = new QWidget(screen);
     bar->setObjectName(QStringLiteral("appBar"));
-    bar->setFixedHeight(56);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#appBar { background: white; border-bottom: 1px solid %1; }")
+                           .arg(AppTheme::cssColor(lightBorder)));
+    bar->setFixedHeight(64);
     auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 0, 16, 0);
+    row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(8);
     auto *back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("backButton"));
@@ -48,7 +51,7 @@ QWidget *appBar(const QString &title, QWidget *screen)
     back->setCursor(Qt::PointingHandCursor);
     QObject::connect(back, &QToolButton::clicked, screen, [screen] { leave(screen); });
     row->addWidget(back);
-    row->addWidget(text(title, AppTypography::appBarTitle(), nearBlack, bar));
+    row->addWidget(text(title, AppTypography::appBarTitle().withWeight(600), nearBlack, bar));
     row->addStretch();
     return bar;
 }
