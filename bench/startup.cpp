@@ -7,11 +7,13 @@
 // Both figures include constructing the application object (timed once, up
 // front). Memory is the resident set when the screen has painted; the app's
 // figure includes the bare window's, which is measured first. The start-up
-// database is created before the clock starts, as on every start but the first.
+// database and its queue table are created before the clock starts, as on
+// every start but the first.
 
 #include "app/AppStartup.h"
 #include "core/database/DatabaseHelper.h"
 #include "core/routing/AppRouter.h"
+#include "core/services/OfflineQueueService.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
 #include "core/utils/AppResources.h"
@@ -113,6 +115,7 @@ int main(int argc, char *argv[])
     QTemporaryDir storage;
     DatabaseHelper::setStorageDirectory(storage.path());
     DatabaseHelper::instance().database();
+    OfflineQueueService::instance().initialize();
     DatabaseHelper::instance().closeDatabase();
     timer.start();
     AppResources::init();

@@ -8,6 +8,12 @@
 #include "features/auth/providers/AuthProviders.h"
 #include "features/auth/screens/LoginScreen.h"
 #include "features/auth/screens/SplashScreen.h"
+#include "features/inventory/screens/AddProductScreen.h"
+#include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
+#include "features/inventory/screens/ProductCategoriesScreen.h"
+#include "features/inventory/screens/StockMovementHistoryScreen.h"
+#include "features/inventory/screens/UnitsManagementScreen.h"
+#include "features/notifications/screens/NotificationsScreen.h"
 #include "routes/AccessRules.h"
 #include "routes/AuthStateListener.h"
 
@@ -30,6 +36,12 @@ PageBuilder pending(ArgumentReader arguments = {})
     return guarded([arguments = std::move(arguments)](const RouterState &state) -> QWidget * {
         return new PlaceholderScreen(state.name, arguments ? arguments(state) : Arguments{});
     });
+}
+
+// A built screen that needs only the container.
+PageBuilder screen(ProviderContainer &container, std::function<QWidget *(ProviderContainer &)> make)
+{
+    return guarded([&container, make = std::move(make)](const RouterState &) { return make(container); });
 }
 
 ArgumentReader withId(const QString &as = QStringLiteral("id"))
@@ -99,12 +111,13 @@ std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
     };
 }
 
-ShellBranch inventoryBranch()
+ShellBranch inventoryBranch(ProviderContainer &container)
 {
-    return {{page("/inventory", "inventory", pending(),
+    return {{page("/inventory", "inventory",
+                  screen(container, [](ProviderContainer &c) { return new PremiumDesktopInventoryScreen(c); }),
                   {page("detail/:id", "product-detail", pending(withId())),
                    page("receive/:id", "receive-stock", pending(withId(QStringLiteral("productId")))),
-                   page("add", "add-product", pending()),
+                   page("add", "add-product", screen(container, [](ProviderContainer &c) { return new AddProductScreen(c); })),
                    page("edit/:id", "edit-product", pending(withId()))})},
             {}};
 }
@@ -129,14 +142,14 @@ Route reportsRoute()
                       pending(withQueries({"startDate", "endDate", "type"})))});
 }
 
-ShellBranch moreBranch()
+ShellBranch moreBranch(ProviderContainer &container)
 {
     return {{page("/more", "more", pending(),
                   {page("settings", "settings", pending()),
                    page("users", "users", pending(),
                         {page("add", "add-user", pending()), page(":id/edit", "edit-user", pending(withId()))}),
                    page("profile", "profile", pending(), {page("change-password", "change-password", pending())}),
-                   page("notifications", "notifications", pending()),
+                   page("notifications", "notifications", screen(container, [](ProviderContainer &c) { return new NotificationsScreen(c); })),
                    reportsRoute(),
                    page("hrm", "hrm", pending()),
                    page("expenses", "expenses", pending(),
@@ -148,12 +161,15 @@ ShellBranch moreBranch()
                         {page("add", "add-cashflow", pending()),
                          Route{.path = "edit/:id", .name = "edit-cashflow", .redirect = always("/more/cashflow")},
                          page("categories", "cashflow-categories", pending())}),
-                   page("stock-movements", "stock-movements", pending()),
+                   page("stock-movements", "stock-movements",
+                        screen(container, [](ProviderContainer &c) { return new StockMovementHistoryScreen(c); })),
                    page("stock-transfers", "stock-transfers", pending(),
                         {page("add", "add-transfer", pending()),
                          page("detail/:id", "transfer-detail", pending(withId()))}),
-                   page("units", "units", pending()),
-                   page("categories", "product-categories", pending()),
+                   page("units", "units",
+                        screen(container, [](ProviderContainer &c) { return new UnitsManagementScreen(c); })),
+                   page("categories", "product-categories",
+                        screen(container, [](ProviderContainer &c) { return new ProductCategoriesScreen(c); })),
                    page("returns", "returns", pending(),
                         {page("add", "add-return", pending()),
                          page("detail/:id", "return-detail", pending(withId()))}),
@@ -166,13 +182,13 @@ ShellRoute shell(ProviderContainer &container)
     ShellRoute shell;
     shell.branches = {
         {{page("/home", "home", pending())}, {}},
-        inventoryBranch(),
+        inventoryBranch(container),
         {{page("/sale", "sale", pending(), {page("history", "sale-history", pending())})}, {}},
         {{page("/supplier", "supplier", pending(),
                {page("cart", "cart", pending()), page("orders", "order-history", pending()),
                 page("orders/:id", "order-detail", pending(withId()))})},
          {}},
-        moreBranch(),
+        moreBranch(container),
     };
     shell.builder = [&container](ShellNavigation &navigation, QWidget *branches) {
         return new DesktopNavigationWrapper(navigation, branches, container);

@@ -216,14 +216,19 @@ bool CollectionStore::matchesQuery(const Json &item, const RecordedRequest &requ
     return true;
 }
 
-BackendReply CollectionStore::list(const RecordedRequest &request) const
+std::vector<Json> CollectionStore::select(const RecordedRequest &request) const
 {
     std::vector<Json> found;
     std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(found),
                  [&](const Json &item) { return matchesQuery(item, request); });
     if (const auto ordering = request.queryValue(QStringLiteral("ordering")))
         sortItems(found, *ordering);
-    return paging::page(found, request, m_pageSize);
+    return found;
+}
+
+BackendReply CollectionStore::list(const RecordedRequest &request) const
+{
+    return paging::page(select(request), request, m_pageSize);
 }
 
 BackendReply CollectionStore::create(const Json &body)

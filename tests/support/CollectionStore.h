@@ -54,6 +54,9 @@ public:
     // Runs on every stored item after each write (derived members).
     void setOnSave(SaveHook hook) { m_onSave = std::move(hook); }
 
+    // The items a list query keeps, in its order, without paging.
+    std::vector<Json> select(const RecordedRequest &request) const;
+
     // The answers of the collection's routes.
     BackendReply list(const RecordedRequest &request) const;
     BackendReply create(const Json &body);

@@ -1,8 +1,14 @@
 #include "DemoData.h"
 
 #include "BackendDouble.h"
+#include "BackOfficeRoutes.h"
 #include "CatalogueRoutes.h"
+#include "CustomerRoutes.h"
+#include "PurchaseRoutes.h"
+#include "SupplierRoutes.h"
 #include "DashboardRoutes.h"
+
+#include "core/utils/Clock.h"
 
 namespace {
 
@@ -43,6 +49,27 @@ const DemoProduct products[] = {
     {"HSE-002", "Dish Soap 750ml", "6001234500073", 2, 0, "4200.00", "6000.00", 0, 5},
     {"PER-001", "Bar Soap", "6001234500080", 3, 0, "1500.00", "2500.00", 70, 20},
     {"PER-002", "Toothpaste 100ml", "6001234500097", 3, 0, "3000.00", "4500.00", 25, 8},
+};
+
+struct DemoMovement
+{
+    const char *type;
+    int product; // index into the products
+    int quantity;
+    const char *notes; // nullptr: none
+    int hoursAgo;
+};
+
+// Newest first, as the backend lists them.
+const DemoMovement movements[] = {
+    {"sale", 0, 2, nullptr, 1},
+    {"return", 1, 1, "Customer return, unopened", 3},
+    {"adjustment_out", 6, 3, "Stock count correction", 20},
+    {"damage", 2, 2, "Broken bottles", 26},
+    {"transfer", 5, 10, "To the market stall", 30},
+    {"purchase", 0, 48, "Delivery from supplier", 50},
+    {"adjustment_in", 7, 5, "Found in the store room", 74},
+    {"in", 3, 20, nullptr, 98},
 };
 
 // The name or symbol of the record the product points at.
@@ -130,6 +157,35 @@ void seedCatalogue(BackendDouble &backend)
     installDashboardRoutes(backend);
 }
 
+// A few customers and suppliers, so the customer picker and the receive-stock
+// screen have something to offer.
+void seedBackOffice(BackendDouble &backend)
+{
+    installCustomerRoutes(backend);
+    addCustomer(backend, Json{{"name", "Grace Namutebi"}, {"phone", "+256700111222"}});
+    addCustomer(backend, Json{{"name", "Okello Traders"}, {"phone", "+256772333444"}});
+    installSupplierRoutes(backend);
+    addSupplier(backend, Json{{"name", "Kampala Wholesale Ltd"}, {"phone", "+256414555666"}});
+    addSupplier(backend, Json{{"name", "Jinja Fresh Supplies"}, {"phone", "+256434777888"}});
+    installPurchaseRoutes(backend);
+}
+
+void seedStockMovements(BackendDouble &backend)
+{
+    installBackOfficeRoutes(backend);
+    CollectionStore &store = backend.collection(QStringLiteral("/stock-movements/"));
+    const QDateTime now = Clock::now().toUTC();
+    for (const auto &movement : movements) {
+        const DemoProduct &product = products[movement.product];
+        store.add({{"product", std::to_string(movement.product + 1)},
+                   {"product_name", product.name},
+                   {"movement_type", movement.type},
+                   {"quantity", movement.quantity},
+                   {"notes", movement.notes ? Json(movement.notes) : Json()},
+                   {"created_at", json::toStd(now.addSecs(-3600LL * movement.hoursAgo).toString(Qt::ISODateWithMs))}});
+    }
+}
+
 } // namespace
 
 DemoSignIn seedDemoData(BackendDouble &backend)
@@ -139,5 +195,7 @@ DemoSignIn seedDemoData(BackendDouble &backend)
                             QStringLiteral("cashier"), QStringLiteral("cashier123")};
     seedShop(backend.auth(), signIn);
     seedCatalogue(backend);
+    seedBackOffice(backend);
+    seedStockMovements(backend);
     return signIn;
 }

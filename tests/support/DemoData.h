@@ -16,6 +16,7 @@ struct DemoSignIn
 
 // Seeds one shop with an admin and a cashier, and serves a few categories,
 // units and products at "/categories/", "/units/" and "/products/", with the
-// product uploads of installCatalogueRoutes and the day's figures of
-// installDashboardRoutes.
+// product uploads of installCatalogueRoutes, the day's figures of
+// installDashboardRoutes, and a few stock movements with the lists of
+// installBackOfficeRoutes.
 DemoSignIn seedDemoData(BackendDouble &backend);

@@ -16,6 +16,8 @@ struct AppDurations
     ms queueExpiry{7LL * 24 * 3600 * 1000};       // queued request needs review
     ms offlineLoginValidity{7LL * 24 * 3600 * 1000}; // since the last online sign-in
     ms archiveBackoffMax{60LL * 60 * 1000};       // longest wait before an archive retry
+    ms locationFixTimeout{5'000};       // a fresh position when none is known
+    ms locationRefreshTimeout{10'000};  // the background refresh of a known one
 
     static AppDurations &current();
 };

@@ -9,26 +9,7 @@
 
 namespace {
 
-// Text form of a JSON value as the backend's messages are meant to be read:
-// strings without quotes, lists as "[a, b]", objects as "{key: value}".
-QString textForm(const Json &value)
-{
-    if (value.is_string())
-        return json::toQString(value.get_ref<const std::string &>());
-    if (value.is_array()) {
-        QStringList parts;
-        for (const Json &element : value)
-            parts << textForm(element);
-        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
-    }
-    if (value.is_object()) {
-        QStringList parts;
-        for (const auto &[key, member] : value.items())
-            parts << json::toQString(key) + QStringLiteral(": ") + textForm(member);
-        return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
-    }
-    return json::toQString(value.dump());
-}
+using json::textForm;
 
 // "first_name" reads "First name". An empty key has no label.
 QString fieldLabel(const std::string &key)

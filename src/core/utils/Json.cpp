@@ -1,5 +1,7 @@
 #include "core/utils/Json.h"
 
+#include <QStringList>
+
 namespace json {
 
 QString toQString(const std::string &text)
@@ -62,6 +64,25 @@ QString displayText(const Json &value)
 {
     if (value.is_string())
         return toQString(value.get<std::string>());
+    return toQString(value.dump());
+}
+
+QString textForm(const Json &value)
+{
+    if (value.is_string())
+        return toQString(value.get_ref<const std::string &>());
+    if (value.is_array()) {
+        QStringList parts;
+        for (const Json &element : value)
+            parts << textForm(element);
+        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    if (value.is_object()) {
+        QStringList parts;
+        for (const auto &[key, member] : value.items())
+            parts << toQString(key) + QStringLiteral(": ") + textForm(member);
+        return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+    }
     return toQString(value.dump());
 }
 

@@ -32,5 +32,8 @@ const Json &member(const Json &object, const char *key);
 
 // Renders any JSON value as plain text: strings without quotes, others dumped.
 QString displayText(const Json &value);
+// A value as a map's text form reads: strings without quotes, lists as
+// "[a, b]", objects as "{key: value, key: value}", other values dumped.
+QString textForm(const Json &value);
 
 } // namespace json

@@ -8,6 +8,7 @@
 #include "support/SignedInBackend.h"
 
 #include <QStringList>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -19,6 +20,16 @@ class InventoryFixture
 {
 public:
     InventoryFixture() { seedDemoData(fx.backend); }
+    // Lets the requests a screen started settle before the backend client
+    // goes: a reply still open when its client is destroyed is freed twice.
+    ~InventoryFixture()
+    {
+        window.reset();
+        fx.backend.releaseHeldRequests();
+        const bool settled = QTest::qWaitFor([this] { return idle(); }, 10000);
+        if (!settled)
+            qWarning("InventoryFixture: requests still running at the end of the test");
+    }
 
     // Shows a screen built over the fixture's container in the window.
     template<class Screen>
@@ -65,4 +76,19 @@ public:
 
     SignedInBackend fx;
     std::unique_ptr<QWidget> window;
+
+private:
+    bool idle()
+    {
+        ProviderContainer &c = fx.container;
+        if (c.exists(productListProvider) && c.read(productListProvider).state().isLoading)
+            return false;
+        if (c.exists(dashboardStatsProvider) && c.read(dashboardStatsProvider).state().isLoading)
+            return false;
+        if (c.exists(categoriesProvider) && c.read(categoriesProvider).value().isLoading())
+            return false;
+        if (c.exists(unitsProvider) && c.read(unitsProvider).value().isLoading())
+            return false;
+        return true;
+    }
 };

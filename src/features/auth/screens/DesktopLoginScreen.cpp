@@ -875,14 +875,16 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setStyleSheet(QStringLiteral("QScrollArea#loginFormPanel, QWidget#loginFormPage { background: %1; }")
                           .arg(AppTheme::cssColor(Colors::page)));
+        // The page goes in first and the column is built inside it, so each
+        // widget takes the panel's sheet once instead of again on reparenting.
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("loginFormPage"));
         auto *centring = new QGridLayout(page);
         centring->setContentsMargins(48, 24, 48, 24);
-        m_column = buildColumn();
+        setWidget(page);
+        m_column = buildColumn(page);
         m_column->installEventFilter(this);
         centring->addWidget(m_column, 0, 0, Qt::AlignCenter);
-        setWidget(page);
     }
 
     DesktopTextField *shopUsername() const { return m_shopUsername; }
@@ -928,9 +930,9 @@ public:
     }
 
 private:
-    QWidget *buildColumn()
+    QWidget *buildColumn(QWidget *page)
     {
-        auto *column = new QWidget;
+        auto *column = new QWidget(page);
         column->setObjectName(QStringLiteral("loginFormColumn"));
         column->setMaximumWidth(440);
         column->setMinimumWidth(320);

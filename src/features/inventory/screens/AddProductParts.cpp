@@ -38,7 +38,7 @@ QLabel *label(const QString &text, const TextStyle &style, const QColor &color, 
 QString dropdownSheet()
 {
     return QStringLiteral("QComboBox { background: white; border: 1px solid %1; border-radius: 12px;"
-                          " padding: 0 16px; min-height: 52px; color: #212121; }"
+                          " padding: 0 16px; min-height: 52px; }"
                           "QComboBox:focus { border: 2px solid %2; }"
                           "QComboBox::drop-down { border: none; width: 32px; }"
                           "QComboBox QAbstractItemView { background: white; selection-background-color: %3;"

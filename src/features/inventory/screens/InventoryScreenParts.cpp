@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -57,6 +58,45 @@ void paintShadow(QPainter &painter, const QRectF &box, qreal radius, int depth)
                                 radius + grow);
     }
     painter.setBrush(Qt::NoBrush);
+}
+
+// A card's shadow, white body and border (and the grey image area when
+// withImage), drawn once per size and state and then reused: every card of
+// the grid has the same size, and blitting beats filling soft layers.
+QPixmap cardBackground(QSizeF size, int depth, const QColor &borderColor, bool withImage, qreal ratio)
+{
+    const QString key = QStringLiteral("inventoryCard:%1x%2:%3:%4:%5:%6")
+                            .arg(size.width(), 0, 'f', 1)
+                            .arg(size.height(), 0, 'f', 1)
+                            .arg(depth)
+                            .arg(borderColor.rgba())
+                            .arg(withImage)
+                            .arg(ratio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    const QSizeF full(size.width() + 2 * cardBleed, size.height() + 2 * cardBleed);
+    pixmap = QPixmap((full * ratio).toSize());
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card(cardBleed, cardBleed, size.width(), size.height());
+    paintShadow(painter, card, cardRadius, depth);
+    QPainterPath body;
+    body.addRoundedRect(card, cardRadius, cardRadius);
+    painter.fillPath(body, Qt::white);
+    painter.setPen(QPen(borderColor, 1));
+    painter.drawPath(body);
+    if (withImage) {
+        const QRectF image(card.left() + 6, card.top() + 6, card.width() - 12, card.height() * 0.58 - 6);
+        QPainterPath imagePath;
+        imagePath.addRoundedRect(image, cardRadius - 4, cardRadius - 4);
+        painter.fillPath(imagePath, imageFill);
+    }
+    painter.end();
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
 }
 
 QColor tinted(const QColor &color, qreal amount)
@@ -329,18 +369,12 @@ void PremiumProductCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = _cardRect();
-    paintShadow(painter, card, cardRadius, m_isHovered ? 8 : 4);
-
-    QPainterPath body;
-    body.addRoundedRect(card, cardRadius, cardRadius);
-    painter.fillPath(body, Qt::white);
-    painter.setPen(QPen(m_isHovered ? AppTheme::primaryColor.lighter(150) : border, 1));
-    painter.drawPath(body);
+    painter.drawPixmap(card.topLeft() - QPointF(cardBleed, cardBleed),
+                       cardBackground(card.size(), m_isHovered ? 8 : 4,
+                                      m_isHovered ? AppTheme::primaryColor.lighter(150) : border, true,
+                                      devicePixelRatioF()));
 
     const QRectF image = _imageRect().adjusted(6, 6, -6, 0);
-    QPainterPath imagePath;
-    imagePath.addRoundedRect(image, cardRadius - 4, cardRadius - 4);
-    painter.fillPath(imagePath, imageFill);
     const int iconSize = int(qMin(image.width(), image.height()) * 0.4);
     painter.drawPixmap(QPointF(image.center().x() - iconSize / 2.0, image.center().y() - iconSize / 2.0),
                        iconPixmap(QStringLiteral("inventory_2"), iconMuted, iconSize, this));
@@ -457,10 +491,7 @@ void ProductSkeleton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(cardBleed, cardBleed, -cardBleed, -cardBleed);
-    paintShadow(painter, card, cardRadius, 3);
-    QPainterPath body;
-    body.addRoundedRect(card, cardRadius, cardRadius);
-    painter.fillPath(body, Qt::white);
+    painter.drawPixmap(QPointF(0, 0), cardBackground(card.size(), 3, border, false, devicePixelRatioF()));
 }
 
 // --- ImportProgress

@@ -231,10 +231,14 @@ void PremiumDesktopInventoryScreen::_onListChanged()
         m_body->setCurrentWidget(m_grid);
     } else if (state.error && empty) {
         m_content = Content::error;
+        m_shownProducts = 0;
+        m_grid->setItemCount(0);
         m_errorView->setMessage(*state.error);
         m_body->setCurrentWidget(m_errorView);
     } else if (empty) {
         m_content = Content::empty;
+        m_shownProducts = 0;
+        m_grid->setItemCount(0);
         m_body->setCurrentWidget(m_emptyView);
     } else {
         m_content = Content::products;
@@ -320,10 +324,15 @@ QCoro::Task<> PremiumDesktopInventoryScreen::_showImportExcelDialog()
         progress->setResult(errorText(e));
     }
     if (self) {
-        // The open dialog shares the holder and keeps its final state.
-        QTimer::singleShot(releaseImportAfterMs, this, [this, progress] {
-            if (m_importProgress == progress)
+        // The open dialog shares the holder and keeps its final state. The
+        // timer belongs to the screen and holds no share of its own.
+        auto *release = new QTimer(this);
+        release->setSingleShot(true);
+        connect(release, &QTimer::timeout, this, [this, release, done = std::weak_ptr(progress)] {
+            if (m_importProgress == done.lock())
                 m_importProgress.reset();
+            release->deleteLater();
         });
+        release->start(releaseImportAfterMs);
     }
 }

@@ -1,0 +1,159 @@
+// Fills the inventory browser's shared list with 10,000 products (500 pages
+// appended through loadMore, as endless scrolling does), then times what one
+// more page costs the screen: scrolling to the end asks for the page, the list
+// appends it, the grid lays out and the window repaints. Budget: one frame
+// (16 ms). Pages are answered at once from text, so the screen's own work is
+// what gets timed. The machine is shared, so the verdict takes the 90th
+// percentile of 40 appends; the worst is printed too.
+//
+//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_inventory_grid
+#include "core/services/ApiClient.h"
+#include "core/services/ApiClientProvider.h"
+#include "core/state/ProviderContainer.h"
+#include "core/theme/AppTheme.h"
+#include "core/utils/AppResources.h"
+#include "core/widgets/LazyGridView.h"
+#include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
+#include "features/shared/providers/CatalogueProviders.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using Millis = std::chrono::duration<double, std::milli>;
+
+constexpr int targetProducts = 10000;
+constexpr int measuredPages = 40;
+constexpr double frameBudgetMs = 16.0;
+
+Json sampleProduct(int index)
+{
+    const std::string n = std::to_string(index);
+    return Json{{"id", "p-" + n},
+                {"product_code", "PRD-" + n},
+                {"name", "Product number " + n},
+                {"description", nullptr},
+                {"barcode", "600" + std::string(10 - n.size(), '0') + n},
+                {"category_id", "cat-" + std::to_string(index % 12)},
+                {"category_name", "Category " + std::to_string(index % 12)},
+                {"unit_id", "unit-1"},
+                {"unit_symbol", "pcs"},
+                {"cost_price", std::to_string(1000 + index) + ".50"},
+                {"selling_price", std::to_string(1500 + index) + ".00"},
+                {"discount_price", nullptr},
+                {"quantity", index % 50},
+                {"low_stock_alert", 5},
+                {"image_url", nullptr},
+                {"is_active", true},
+                {"is_featured", false},
+                {"notes", nullptr},
+                {"expiry_date", nullptr},
+                {"created_at", "2025-01-02T08:00:00.123456Z"},
+                {"updated_at", "2025-02-03T09:30:15.654321+03:00"}};
+}
+
+// Answers each products request with the next page of 20 (numbered on),
+// and anything else with an empty object.
+class PageTransport : public HttpTransport
+{
+public:
+    QCoro::Task<ApiResponse> send(ApiRequest request, TransportTimeouts) override
+    {
+        ApiResponse response;
+        response.statusCode = 200;
+        if (request.path.startsWith(QStringLiteral("/products/"))) {
+            Json results = Json::array();
+            for (int i = 0; i < 20; ++i)
+                results.push_back(sampleProduct(m_next++));
+            response.rawBody = QByteArray::fromStdString(Json{{"results", results}}.dump());
+        } else {
+            response.rawBody = "{}";
+        }
+        response.data = decodeBody(response.rawBody);
+        co_return response;
+    }
+
+private:
+    int m_next = 0;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    AppResources::init();
+    AppTheme::apply(app);
+
+    ProviderContainer container;
+    container.overrideWith(apiClientProvider, [](ProviderContainer &) {
+        return std::make_unique<ApiClient>(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
+                                           std::make_shared<PageTransport>());
+    });
+    ProductListNotifier &list = container.read(productListProvider);
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *screen = new PremiumDesktopInventoryScreen(container, &window);
+    layout->addWidget(screen);
+    window.resize(1280, 720);
+    window.show();
+    while (list.state().products.isEmpty())
+        QApplication::processEvents();
+
+    QScrollBar *bar = screen->grid()->verticalScrollBar();
+    const auto fillStart = SteadyClock::now();
+    while (list.state().products.size() < targetProducts - measuredPages * 20) {
+        list.loadMore();
+        QApplication::processEvents();
+    }
+    const double fillMs = Millis(SteadyClock::now() - fillStart).count();
+
+    // Each measured step is what a user's scroll to the end costs: the
+    // screen asks for the next page, appends it, lays out and repaints.
+    std::vector<double> steps;
+    std::vector<double> layouts;
+    for (int page = 0; page < measuredPages; ++page) {
+        const qsizetype before = list.state().products.size();
+        const auto start = SteadyClock::now();
+        bar->setValue(bar->maximum());
+        const auto laidOut = SteadyClock::now();
+        QApplication::processEvents();
+        steps.push_back(Millis(SteadyClock::now() - start).count());
+        layouts.push_back(Millis(laidOut - start).count());
+        if (list.state().products.size() != before + 20) {
+            std::fprintf(stderr, "scrolling to the end did not append a page (%lld -> %lld)\n",
+                         static_cast<long long>(before), static_cast<long long>(list.state().products.size()));
+            return 1;
+        }
+    }
+    const double worst = *std::max_element(steps.begin(), steps.end());
+    std::vector<double> sorted = steps;
+    std::sort(sorted.begin(), sorted.end());
+    const double p90 = sorted[sorted.size() * 9 / 10];
+    std::printf("held %lld products (filled in %.0f ms); grid cells alive: %lld of %d items\n",
+                static_cast<long long>(list.state().products.size()), fillMs,
+                static_cast<long long>(screen->grid()->visibleCells().size()), screen->grid()->itemCount());
+    std::printf("append a page + lay out (no paint): median %.2f ms\n", median(layouts));
+    std::printf("append a page + lay out + repaint, last %d pages: median %.2f ms, 90th percentile %.2f ms, "
+                "worst %.2f ms (budget %.0f ms): %s\n",
+                measuredPages, median(steps), p90, worst, frameBudgetMs, p90 <= frameBudgetMs ? "within" : "OVER");
+    return p90 <= frameBudgetMs ? 0 : 1;
+}

@@ -1,0 +1,119 @@
+#include "features/shared/providers/CustomerListNotifier.h"
+
+#include "core/utils/ErrorMessages.h"
+#include "features/shared/services/CustomerService.h"
+
+#include <QPointer>
+
+CustomerListNotifier::CustomerListNotifier(CustomerService &service, QObject *parent)
+    : StateNotifier<CustomerListState>(CustomerListState{}, parent), m_service(service)
+{
+}
+
+QCoro::Task<> CustomerListNotifier::loadCustomers(bool refresh)
+{
+    if (refresh) {
+        setState(CustomerListState{.isLoading = true});
+    } else {
+        if (state().isLoading)
+            co_return;
+        setState(state().copyWith(std::nullopt, true));
+    }
+    QPointer self(this);
+    try {
+        QList<CustomerModel> page = co_await m_service.getCustomers();
+        if (!self)
+            co_return;
+        const bool more = page.size() >= pageSize;
+        setState(CustomerListState{.customers = std::move(page), .hasMore = more, .currentPage = 1});
+    } catch (...) {
+        if (self)
+            _fail(std::current_exception());
+    }
+}
+
+QCoro::Task<> CustomerListNotifier::loadMore()
+{
+    if (!state().hasMore || state().isLoading)
+        co_return;
+    setState(state().copyWith(std::nullopt, true));
+    const int next = state().currentPage + 1;
+    QPointer self(this);
+    try {
+        const QList<CustomerModel> page = co_await m_service.getCustomers({.page = next, .pageSize = pageSize});
+        if (!self)
+            co_return;
+        setState(state().copyWith(state().customers + page, false, std::nullopt, page.size() >= pageSize, next));
+    } catch (...) {
+        if (self)
+            _fail(std::current_exception());
+    }
+}
+
+QCoro::Task<> CustomerListNotifier::search(QString query)
+{
+    setState(state().copyWith(std::nullopt, true));
+    QPointer self(this);
+    try {
+        QList<CustomerModel> found = co_await m_service.searchCustomers(std::move(query));
+        if (!self)
+            co_return;
+        setState(CustomerListState{.customers = std::move(found), .hasMore = false, .currentPage = 1});
+    } catch (...) {
+        if (self)
+            _fail(std::current_exception());
+    }
+}
+
+void CustomerListNotifier::filterActive(bool activeOnly)
+{
+    if (activeOnly)
+        _loadActive();
+    else
+        loadCustomers(true);
+}
+
+QCoro::Task<> CustomerListNotifier::_loadActive()
+{
+    setState(state().copyWith(std::nullopt, true));
+    QPointer self(this);
+    try {
+        QList<CustomerModel> page = co_await m_service.getCustomers({.isActive = true});
+        if (!self)
+            co_return;
+        const bool more = page.size() >= pageSize;
+        setState(CustomerListState{.customers = std::move(page), .hasMore = more, .currentPage = 1});
+    } catch (...) {
+        if (self)
+            _fail(std::current_exception());
+    }
+}
+
+void CustomerListNotifier::_fail(std::exception_ptr failure)
+{
+    setState(state().copyWith(std::nullopt, false, getErrorMessage(failure)));
+}
+
+void CustomerListNotifier::addCustomer(const CustomerModel &customer)
+{
+    QList<CustomerModel> customers = state().customers;
+    customers.prepend(customer);
+    setState(state().copyWith(std::move(customers)));
+}
+
+void CustomerListNotifier::updateCustomer(const CustomerModel &customer)
+{
+    QList<CustomerModel> customers = state().customers;
+    for (CustomerModel &existing : customers) {
+        if (existing.id == customer.id)
+            existing = customer;
+    }
+    setState(state().copyWith(std::move(customers)));
+}
+
+void CustomerListNotifier::removeCustomer(const QString &id)
+{
+    QList<CustomerModel> customers = state().customers;
+    customers.removeIf([&id](const CustomerModel &customer) { return customer.id == id; });
+    setState(state().copyWith(std::move(customers)));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/state/ProviderHolder.h"
+#include "features/shared/providers/CustomerListState.h"
+
+#include <QCoroTask>
+
+class CustomerService;
+
+// The one shared customer list, loaded in pages of 50. It keeps no search
+// text and no filter: loadMore() always appends pages of all customers.
+// Failures never leave it; they become the state's error.
+class CustomerListNotifier : public StateNotifier<CustomerListState>
+{
+public:
+    static constexpr int pageSize = 50;
+
+    explicit CustomerListNotifier(CustomerService &service, QObject *parent = nullptr);
+
+    // Page 1 of all customers. Without refresh it does nothing while a load
+    // runs; with refresh it empties the list at once and loads regardless.
+    QCoro::Task<> loadCustomers(bool refresh = false);
+    // The next page, only while hasMore and not loading.
+    QCoro::Task<> loadMore();
+    // Replaces the list with the search result; no pages follow it.
+    QCoro::Task<> search(QString query);
+    // true: the first page of active customers; false: loadCustomers(true).
+    // Returns at once.
+    void filterActive(bool activeOnly);
+
+    // Local changes only (no request); each clears the error.
+    void addCustomer(const CustomerModel &customer);
+    void updateCustomer(const CustomerModel &customer);
+    void removeCustomer(const QString &id);
+
+private:
+    QCoro::Task<> _loadActive();
+    void _fail(std::exception_ptr failure);
+
+    CustomerService &m_service;
+};

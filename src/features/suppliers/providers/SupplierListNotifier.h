@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/state/AsyncValue.h"
+#include "core/state/ProviderHolder.h"
+#include "core/utils/Json.h"
+#include "features/suppliers/models/SupplierModel.h"
+
+#include <QCoroTask>
+#include <QList>
+
+class SupplierService;
+
+// The filters of a load; none means no filter.
+struct SupplierFilters
+{
+    std::optional<bool> isActive = std::nullopt;
+    std::optional<QString> search = std::nullopt;
+};
+
+using SupplierListValue = AsyncValue<QList<SupplierModel>>;
+
+// The shop's shared supplier list. It starts loading without a request and
+// fetches only when asked. A load drops the list it held; overlapping loads
+// are not cancelled, the last to finish decides the state. The changing
+// operations pass a failure on without reloading; after a success they
+// reload the whole list, unfiltered, and end when that reload has.
+class SupplierListNotifier : public StateNotifier<SupplierListValue>
+{
+public:
+    explicit SupplierListNotifier(SupplierService &service, QObject *parent = nullptr);
+
+    // Never throws: a failure becomes the error state.
+    QCoro::Task<> loadSuppliers(SupplierFilters filters = {});
+    QCoro::Task<> refresh();
+    QCoro::Task<> createSupplier(Json data);
+    QCoro::Task<> updateSupplier(QString id, Json data);
+    QCoro::Task<> deleteSupplier(QString id);
+    QCoro::Task<> toggleStatus(QString id);
+
+private:
+    SupplierService &m_service;
+};
