@@ -7,6 +7,7 @@
 #include "core/widgets/SnackBar.h"
 #include "features/inventory/screens/EditProductScreen.h"
 #include "features/inventory/screens/ProductDetailScreen.h"
+#include "features/inventory/screens/ReceiveStockScreen.h"
 #include "features/shared/providers/CatalogueProviders.h"
 #include "ScreenHost.h"
 #include "support/Await.h"
@@ -36,7 +37,7 @@ public:
         router = std::make_unique<ScreenHost>(
             [this](const QString &id) { return new ProductDetailScreen(id, container(), [this] { return user; }); },
             [this](const QString &id) { return new EditProductScreen(id, container()); },
-            [](const QString &) { return new QLabel(QStringLiteral("receive")); });
+            [this](const QString &id) { return new ReceiveStockScreen(id, container()); });
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(router->rootWidget());

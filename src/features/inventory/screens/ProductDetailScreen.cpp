@@ -13,6 +13,7 @@
 #include "core/widgets/ProgressIndicator.h"
 #include "core/widgets/QrCodeView.h"
 #include "core/widgets/SnackBar.h"
+#include "features/auth/providers/AuthProviders.h"
 #include "features/inventory/screens/ProductQrLabel.h"
 #include "features/inventory/screens/ProductScreenParts.h"
 #include "features/shared/providers/CatalogueProviders.h"
@@ -174,7 +175,8 @@ ProductDetailScreen::ProductDetailScreen(QString id, ProviderContainer &containe
     : QWidget(parent),
       m_id(std::move(id)),
       m_container(container),
-      m_currentUser(std::move(currentUser)),
+      m_currentUser(currentUser ? std::move(currentUser)
+                                : CurrentUser([&container] { return container.read(authProvider).state().user(); })),
       m_product(container.read(productProvider, m_id))
 {
     setObjectName(QStringLiteral("productDetailScreen"));

@@ -30,8 +30,8 @@ class ProductDetailScreen : public QWidget
     Q_OBJECT
 public:
     // Only a user who may use the inventory (canAccessInventory) is offered
-    // the delete action.
-    ProductDetailScreen(QString id, ProviderContainer &container, CurrentUser currentUser,
+    // the delete action; without currentUser the user is authProvider's.
+    ProductDetailScreen(QString id, ProviderContainer &container, CurrentUser currentUser = {},
                         QWidget *parent = nullptr);
 
     QString id() const { return m_id; }
