@@ -3,9 +3,11 @@
 #include "core/utils/Formatters.h"
 #include "core/utils/IsoDateTime.h"
 #include "core/widgets/ErrorView.h"
+#include "core/widgets/NetworkImage.h"
 #include "support/TestRunner.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -193,6 +195,41 @@ private Q_SLOTS:
             QCOMPARE(valueColor(screen, "Expiry Date"), expiryColor);
         QLabel *shownNotes = screen->findChild<QLabel *>("notes");
         QCOMPARE(shownNotes ? shownNotes->text() : QString(), notes);
+    }
+
+    void headerShowsTheImageOrItsFallback_data()
+    {
+        QTest::addColumn<QString>("image"); // "stored", "missing" or "none"
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("stored image") << "stored" << true;
+        QTest::newRow("address that fails") << "missing" << false;
+        QTest::newRow("no address") << "none" << false;
+    }
+
+    void headerShowsTheImageOrItsFallback()
+    {
+        QFETCH(QString, image);
+        QFETCH(bool, shown);
+        if (image == QLatin1String("stored")) {
+            QImage picture(40, 30, QImage::Format_RGB32);
+            picture.fill(Qt::darkGreen);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+            testing::await(m_fixture->container().read(productServiceProvider).uploadProductImage("1", png, "water.png"));
+        } else if (image == QLatin1String("missing")) {
+            m_fixture->products().update(
+                "1", Json{{"image_url", json::toStd(m_fixture->backend().url("/media/products/1/gone.png/").toString())}},
+                true);
+        }
+        ProductDetailScreen *screen = openSheet(QStringLiteral("1"));
+        QVERIFY(screen);
+        auto *header = screen->findChild<NetworkImage *>("productImage");
+        QVERIFY(header);
+        QTRY_VERIFY(!header->isLoading());
+        QCOMPARE(header->hasImage(), shown);
+        QCOMPARE(header->url().isEmpty(), image == QLatin1String("none"));
     }
 
     void aProductThatCannotBeLoadedOffersTheWayBack()
