@@ -46,7 +46,7 @@ ErrorView::ErrorView(ErrorViewOptions options, QWidget *parent) : QWidget(parent
     if (options.onRetry) {
         column->addSpacing(24);
         m_retry = new CustomButton({.text = options.retryLabel, .onPressed = options.onRetry,
-                                    .icon = QStringLiteral("refresh")}, this);
+                                    .variant = options.retryVariant, .icon = options.retryIcon}, this);
         column->addWidget(m_retry, 0, Qt::AlignHCenter);
     }
     column->addStretch();

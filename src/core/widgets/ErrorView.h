@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/widgets/CustomButton.h"
+
 #include <QWidget>
 
 #include <functional>
 
-class CustomButton;
 class QLabel;
 
 struct ErrorViewOptions
@@ -13,6 +14,8 @@ struct ErrorViewOptions
     QString message{};                     // the failure's text
     std::function<void()> onRetry{};        // empty: no button
     QString retryLabel = QStringLiteral("Retry");
+    ButtonVariant retryVariant = ButtonVariant::primary;
+    QString retryIcon = QStringLiteral("refresh"); // empty: none
 };
 
 // The centred view of a load that failed: a red error icon, a title, the

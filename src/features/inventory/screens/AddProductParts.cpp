@@ -155,6 +155,7 @@ ChoiceBlock::ChoiceBlock(Texts texts, std::function<void()> onCreate, std::funct
             m_onCreate();
     });
     choices->addWidget(m_addButton, 0, Qt::AlignLeft);
+    m_addButton->setVisible(bool(m_onCreate));
     column->addWidget(m_choices);
     showLoading();
 }
@@ -180,7 +181,7 @@ void ChoiceBlock::showFailure(const QString &errorText)
 
 void ChoiceBlock::showEntries(const QList<Entry> &entries, const std::optional<QString> &selectedId)
 {
-    if (entries.isEmpty()) {
+    if (entries.isEmpty() && m_onCreate) {
         m_mode = Mode::empty;
         _show(m_emptyBox);
         return;

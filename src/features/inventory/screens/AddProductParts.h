@@ -22,7 +22,9 @@ namespace add_product_detail {
 
 // The category or unit block: a thin progress bar while the list loads, a
 // red line when it failed, a box inviting to create the first entry when it
-// is empty, else a drop-down with an "Add New ..." button under it.
+// is empty, else a drop-down with an "Add New ..." button under it. Without
+// onCreate there is neither the box nor the button: an empty list is an
+// empty drop-down.
 class ChoiceBlock : public QWidget
 {
     Q_OBJECT

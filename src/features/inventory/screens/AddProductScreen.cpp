@@ -3,7 +3,6 @@
 #include "core/routing/AppRouter.h"
 #include "core/scanner/BarcodeScannerController.h"
 #include "core/scanner/BarcodeScannerView.h"
-#include "core/services/DatePicker.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
@@ -19,13 +18,12 @@
 #include "core/widgets/SnackBar.h"
 #include "core/widgets/ToggleSwitch.h"
 #include "features/inventory/screens/AddProductParts.h"
+#include "features/inventory/screens/ProductFormParts.h"
 #include "features/shared/providers/CatalogueProviders.h"
 
-#include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,27 +31,16 @@
 #include <random>
 
 using namespace add_product_detail;
+using namespace product_form;
 
 namespace {
 
 constexpr QColor titleColor = argbColor(0xFF1F2937);
-constexpr QColor captionGrey = argbColor(0xFF757575);
 constexpr QColor paleOrange = argbColor(0xFFFFF3E0);
 constexpr QColor fieldBorder = argbColor(0xFFE0E0E0);
 constexpr QColor helpBlue = argbColor(0xFF2196F3);
 constexpr int formMaxWidth = 880;
 constexpr int barcodeSnackMs = 2000;
-
-FieldValidator fieldCheck(Validator validator)
-{
-    return [validator = std::move(validator)](const QString &text) { return validator(text); };
-}
-
-// Required, a decimal number, and at least 0.
-FieldValidator amountCheck()
-{
-    return fieldCheck(Validators::compose({Validators::required, Validators::numeric(), Validators::minValue(0)}));
-}
 
 QToolButton *iconButton(const QString &icon, const QString &tooltip, QWidget *parent)
 {
@@ -91,42 +78,6 @@ QLabel *textLabel(const QString &text, const TextStyle &style, const QColor &col
     label->setFont(style.font());
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::cssColor(color)));
     return label;
-}
-
-QList<ChoiceBlock::Entry> categoryEntries(const QList<CategoryModel> &categories)
-{
-    QList<ChoiceBlock::Entry> entries;
-    for (const CategoryModel &category : categories)
-        entries.append({category.id, category.name});
-    return entries;
-}
-
-QList<ChoiceBlock::Entry> unitEntries(const QList<UnitModel> &units)
-{
-    QList<ChoiceBlock::Entry> entries;
-    for (const UnitModel &unit : units)
-        entries.append({unit.id, unit.displayName()});
-    return entries;
-}
-
-// Shows an asynchronous list in a block: while a refetch runs the old list stays.
-template<class T, class ToEntries>
-void showIn(ChoiceBlock *block, const AsyncValue<QList<T>> &value, const std::optional<QString> &selected,
-            ToEntries toEntries)
-{
-    if (value.hasError())
-        block->showFailure(errorText(value.error()));
-    else if (value.hasValue())
-        block->showEntries(toEntries(value.value()), selected);
-    else
-        block->showLoading();
-}
-
-
-DatePicker::Options expiryPickerOptions(const std::optional<QDate> &current)
-{
-    const QDate today = Clock::now().date();
-    return {.initialDate = current.value_or(today.addDays(365)), .firstDate = today, .lastDate = today.addDays(3650)};
 }
 
 struct QuickCreateDialog
@@ -293,13 +244,6 @@ QWidget *AddProductScreen::_buildAppBar()
     return bar;
 }
 
-QWidget *AddProductScreen::_sectionHeading(const QString &text)
-{
-    auto *heading = textLabel(text, AppTypography::titleMedium().withWeight(600), titleColor, this);
-    heading->setContentsMargins(0, 12, 0, 0);
-    return heading;
-}
-
 QWidget *AddProductScreen::_buildForm()
 {
     auto *outer = new QWidget(this);
@@ -338,7 +282,7 @@ QWidget *AddProductScreen::_buildForm()
     connect(m_scan, &QToolButton::clicked, this, &AddProductScreen::_showBarcodeScanner);
     column->addWidget(withButton(m_barcode, m_scan, form));
 
-    column->addWidget(_sectionHeading(QStringLiteral("Classification")));
+    column->addWidget(sectionHeading(QStringLiteral("Classification"), form));
     m_categoryBlock = new ChoiceBlock({.failedPrefix = QStringLiteral("Failed to load categories: "),
                                        .emptyTitle = QStringLiteral("No categories yet"),
                                        .emptyMessage = QStringLiteral("Tap to create your first category"),
@@ -362,7 +306,7 @@ QWidget *AddProductScreen::_buildForm()
                                   [this](const QString &id) { m_selectedUnitId = id; }, form);
     column->addWidget(m_unitBlock);
 
-    column->addWidget(_sectionHeading(QStringLiteral("Pricing")));
+    column->addWidget(sectionHeading(QStringLiteral("Pricing"), form));
     const CustomInputOptions amount{.hint = QStringLiteral("0"), .inputType = InputType::decimal,
                                     .validator = amountCheck(), .required = true,
                                     .inputFormatters = QList<InputFormatter>{}};
@@ -378,31 +322,27 @@ QWidget *AddProductScreen::_buildForm()
     prices->addWidget(m_sellingPrice, 1);
     column->addLayout(prices);
 
-    column->addWidget(_sectionHeading(QStringLiteral("Stock Management")));
+    column->addWidget(sectionHeading(QStringLiteral("Stock Management"), form));
     m_quantity = new CustomInput({.label = QStringLiteral("Initial Quantity"), .hint = QStringLiteral("0"),
                                   .inputType = InputType::number, .validator = amountCheck(), .required = true},
                                  form);
     m_quantity->setText(QStringLiteral("0"));
     column->addWidget(m_quantity);
-    m_lowStockAlert = new CustomInput(
-        {.label = QStringLiteral("Low Stock Alert (Optional)"),
-         .hint = QStringLiteral("e.g., 10 - Alert when stock falls below this"), .inputType = InputType::number,
-         .validator = [](const QString &text) -> std::optional<QString> {
-             bool whole = false;
-             if (text.isEmpty() || (text.toLongLong(&whole) >= 0 && whole))
-                 return std::nullopt;
-             return QStringLiteral("Please enter a valid number");
-         }},
-        form);
+    m_lowStockAlert = new CustomInput({.label = QStringLiteral("Low Stock Alert (Optional)"),
+                                       .hint = QStringLiteral("e.g., 10 - Alert when stock falls below this"),
+                                       .inputType = InputType::number, .validator = alertLevelCheck()},
+                                      form);
     column->addWidget(m_lowStockAlert);
 
-    column->addWidget(_sectionHeading(QStringLiteral("Additional Information")));
-    column->addWidget(_buildExpiryBox());
+    column->addWidget(sectionHeading(QStringLiteral("Additional Information"), form));
+    m_expiryBox = new ExpiryDateBox(form);
+    column->addWidget(m_expiryBox);
     m_notes = new CustomInput({.label = QStringLiteral("Notes"), .hint = QStringLiteral("Additional notes (optional)"),
                                .maxLines = 3, .textCapitalization = TextCapitalization::sentences},
                               form);
     column->addWidget(m_notes);
-    column->addWidget(_buildSwitches());
+    m_flags = new ProductFlagsPanel(form);
+    column->addWidget(m_flags);
 
     column->addSpacing(8);
     m_submit = new CustomButton({.text = QStringLiteral("Create Product"), .onPressed = [this] { _submitForm(); },
@@ -412,78 +352,6 @@ QWidget *AddProductScreen::_buildForm()
     column->addWidget(m_submit);
     column->addStretch();
     return outer;
-}
-
-QWidget *AddProductScreen::_buildExpiryBox()
-{
-    m_expiryBox = new QWidget(this);
-    m_expiryBox->setObjectName(QStringLiteral("expiryBox"));
-    m_expiryBox->setAttribute(Qt::WA_StyledBackground);
-    m_expiryBox->setCursor(Qt::PointingHandCursor);
-    m_expiryBox->setStyleSheet(QStringLiteral("#expiryBox { background: white; border: 1px solid %1; border-radius: 12px; }")
-                                   .arg(AppTheme::cssColor(fieldBorder)));
-    m_expiryBox->installEventFilter(this);
-    auto *row = new QHBoxLayout(m_expiryBox);
-    row->setContentsMargins(16, 12, 8, 12);
-    row->setSpacing(12);
-    auto *icon = new QLabel(m_expiryBox);
-    icon->setPixmap(AppIcons::pixmap(QStringLiteral("calendar_today"), AppTheme::primaryColor, 22, IconStyle::filled,
-                                     devicePixelRatioF()));
-    row->addWidget(icon);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(textLabel(QStringLiteral("Expiry Date (Optional)"), AppTypography::caption(), captionGrey, m_expiryBox));
-    m_expiryValue = textLabel({}, AppTypography::bodyLarge(), titleColor, m_expiryBox);
-    texts->addWidget(m_expiryValue);
-    row->addLayout(texts, 1);
-    m_clearExpiry = new QToolButton(m_expiryBox);
-    m_clearExpiry->setIcon(AppIcons::icon(QStringLiteral("clear"), captionGrey));
-    m_clearExpiry->setIconSize(QSize(18, 18));
-    m_clearExpiry->setAutoRaise(true);
-    m_clearExpiry->setCursor(Qt::PointingHandCursor);
-    m_clearExpiry->setToolTip(tr("Clear"));
-    connect(m_clearExpiry, &QToolButton::clicked, this, [this] {
-        m_expiryDate.reset();
-        _showExpiry();
-    });
-    row->addWidget(m_clearExpiry);
-    _showExpiry();
-    return m_expiryBox;
-}
-
-QWidget *AddProductScreen::_buildSwitches()
-{
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("flagsPanel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#flagsPanel { background: %1; border-radius: 12px; }"
-                                        "#flagsDivider { background: %2; }")
-                             .arg(AppTheme::cssColor(paleOrange), AppTheme::cssColor(argbColor(0xFFFFE0B2))));
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(16, 8, 16, 8);
-    column->setSpacing(0);
-    const auto tile = [panel](const QString &title, const QString &subtitle, ToggleSwitch *toggle) {
-        auto *row = new QHBoxLayout;
-        row->setContentsMargins(0, 8, 0, 8);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(0);
-        texts->addWidget(textLabel(title, AppTypography::titleSmall().withWeight(600), titleColor, panel));
-        texts->addWidget(textLabel(subtitle, AppTypography::bodySmall(), captionGrey, panel));
-        row->addLayout(texts, 1);
-        row->addWidget(toggle);
-        return row;
-    };
-    m_active = new ToggleSwitch(AppTheme::successColor, panel);
-    m_active->setChecked(true);
-    m_featured = new ToggleSwitch(AppTheme::primaryColor, panel);
-    column->addLayout(tile(QStringLiteral("Active"), QStringLiteral("Product is available for sale"), m_active));
-    auto *divider = new QWidget(panel);
-    divider->setObjectName(QStringLiteral("flagsDivider"));
-    divider->setAttribute(Qt::WA_StyledBackground);
-    divider->setFixedHeight(1);
-    column->addWidget(divider);
-    column->addLayout(tile(QStringLiteral("Featured"), QStringLiteral("Highlight this product"), m_featured));
-    return panel;
 }
 
 void AddProductScreen::_buildCategoryDropdown()
@@ -513,39 +381,34 @@ BarcodeScannerSheet *AddProductScreen::scannerSheet() const
     return m_scannerSheet.data();
 }
 
+QWidget *AddProductScreen::expiryBox() const
+{
+    return m_expiryBox;
+}
+
 QString AddProductScreen::expiryText() const
 {
-    return m_expiryValue->text();
+    return m_expiryBox->text();
 }
 
-void AddProductScreen::_showExpiry()
+QToolButton *AddProductScreen::clearExpiryButton() const
 {
-    m_expiryValue->setText(m_expiryDate ? QStringLiteral("%1/%2/%3")
-                                              .arg(m_expiryDate->day())
-                                              .arg(m_expiryDate->month())
-                                              .arg(m_expiryDate->year())
-                                        : QStringLiteral("Not set"));
-    m_clearExpiry->setVisible(m_expiryDate.has_value());
+    return m_expiryBox->clearButton();
 }
 
-bool AddProductScreen::eventFilter(QObject *watched, QEvent *event)
+std::optional<QDate> AddProductScreen::expiryDate() const
 {
-    if (watched == m_expiryBox && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        _selectExpiryDate();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    return m_expiryBox->date();
 }
 
-QCoro::Task<> AddProductScreen::_selectExpiryDate()
+ToggleSwitch *AddProductScreen::activeSwitch() const
 {
-    QPointer<AddProductScreen> self(this);
-    const std::optional<QDate> chosen = co_await DatePicker::instance().pickDate(this, expiryPickerOptions(m_expiryDate));
-    if (!self || !chosen)
-        co_return;
-    m_expiryDate = *chosen;
-    _showExpiry();
+    return m_flags->activeSwitch();
+}
+
+ToggleSwitch *AddProductScreen::featuredSwitch() const
+{
+    return m_flags->featuredSwitch();
 }
 
 void AddProductScreen::_showHelp()
@@ -668,8 +531,8 @@ Json AddProductScreen::_requestBody() const
               {"cost_price", readDecimalText(m_costPrice->text()).value_or(0.0)},
               {"selling_price", readDecimalText(m_sellingPrice->text()).value_or(0.0)},
               {"quantity", m_quantity->text().toLongLong()},
-              {"is_active", m_active->isChecked()},
-              {"is_featured", m_featured->isChecked()}};
+              {"is_active", activeSwitch()->isChecked()},
+              {"is_featured", featuredSwitch()->isChecked()}};
     if (!m_description->text().isEmpty())
         body["description"] = json::toStd(m_description->text().trimmed());
     if (!m_barcode->text().isEmpty())
@@ -678,8 +541,8 @@ Json AddProductScreen::_requestBody() const
         body["low_stock_alert"] = m_lowStockAlert->text().toLongLong();
     if (!m_notes->text().isEmpty())
         body["notes"] = json::toStd(m_notes->text().trimmed());
-    if (m_expiryDate)
-        body["expiry_date"] = json::toStd(m_expiryDate->toString(Qt::ISODate));
+    if (const std::optional<QDate> expiry = expiryDate())
+        body["expiry_date"] = json::toStd(expiry->toString(Qt::ISODate));
     return body;
 }
 

@@ -26,6 +26,11 @@ class BarcodeScannerSheet;
 class ChoiceBlock;
 } // namespace add_product_detail
 
+namespace product_form {
+class ExpiryDateBox;
+class ProductFlagsPanel;
+} // namespace product_form
+
 // The form for a new catalogue product: a proposed product code, a typed or
 // scanned barcode, a category and a unit (each may be created on the spot),
 // prices, opening stock, a low-stock alert level, an optional expiry date,
@@ -54,35 +59,27 @@ public:
     QToolButton *helpButton() const { return m_help; }
     add_product_detail::ChoiceBlock *categoryBlock() const { return m_categoryBlock; }
     add_product_detail::ChoiceBlock *unitBlock() const { return m_unitBlock; }
-    QWidget *expiryBox() const { return m_expiryBox; }
+    QWidget *expiryBox() const;
     QString expiryText() const;
-    QToolButton *clearExpiryButton() const { return m_clearExpiry; }
-    ToggleSwitch *activeSwitch() const { return m_active; }
-    ToggleSwitch *featuredSwitch() const { return m_featured; }
+    QToolButton *clearExpiryButton() const;
+    ToggleSwitch *activeSwitch() const;
+    ToggleSwitch *featuredSwitch() const;
     CustomButton *submitButton() const { return m_submit; }
 
     std::optional<QString> selectedCategoryId() const { return m_selectedCategoryId; }
     std::optional<QString> selectedUnitId() const { return m_selectedUnitId; }
-    std::optional<QDate> expiryDate() const { return m_expiryDate; }
+    std::optional<QDate> expiryDate() const;
     bool isSubmitting() const { return m_isSubmitting; }
     // The scanner held while its sheet is open.
     BarcodeScannerController *scannerController() const { return m_scannerController.get(); }
     add_product_detail::BarcodeScannerSheet *scannerSheet() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QWidget *_buildAppBar();
     QWidget *_buildForm();
-    QWidget *_sectionHeading(const QString &text);
-    QWidget *_buildExpiryBox();
-    QWidget *_buildSwitches();
     void _buildCategoryDropdown();
     void _buildUnitDropdown();
     void _generateProductCode();
-    QCoro::Task<> _selectExpiryDate();
-    void _showExpiry();
     void _showHelp();
     QCoro::Task<> _showAddCategoryDialog();
     QCoro::Task<> _showAddUnitDialog();
@@ -108,16 +105,12 @@ private:
     QToolButton *m_help = nullptr;
     add_product_detail::ChoiceBlock *m_categoryBlock = nullptr;
     add_product_detail::ChoiceBlock *m_unitBlock = nullptr;
-    QWidget *m_expiryBox = nullptr;
-    QLabel *m_expiryValue = nullptr;
-    QToolButton *m_clearExpiry = nullptr;
-    ToggleSwitch *m_active = nullptr;
-    ToggleSwitch *m_featured = nullptr;
+    product_form::ExpiryDateBox *m_expiryBox = nullptr;
+    product_form::ProductFlagsPanel *m_flags = nullptr;
     CustomButton *m_submit = nullptr;
 
     std::optional<QString> m_selectedCategoryId;
     std::optional<QString> m_selectedUnitId;
-    std::optional<QDate> m_expiryDate;
     bool m_isSubmitting = false;
     std::unique_ptr<BarcodeScannerController> m_scannerController;
     QPointer<add_product_detail::BarcodeScannerSheet> m_scannerSheet;

@@ -1,0 +1,95 @@
+#pragma once
+
+// Pieces the add-product and edit-product forms share.
+
+#include "core/state/AsyncValue.h"
+#include "core/utils/Exceptions.h"
+#include "core/utils/Validators.h"
+#include "core/widgets/CustomInput.h"
+#include "features/inventory/screens/AddProductParts.h"
+#include "features/shared/models/CategoryModel.h"
+#include "features/shared/models/UnitModel.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QToolButton;
+class ToggleSwitch;
+
+namespace product_form {
+
+// A heading above a group of fields.
+QLabel *sectionHeading(const QString &text, QWidget *parent);
+
+// A form validator as a field check.
+FieldValidator fieldCheck(Validator validator);
+// Required, a decimal number, and at least 0.
+FieldValidator amountCheck();
+// Empty, or a whole number of at least 0.
+FieldValidator alertLevelCheck();
+
+QList<add_product_detail::ChoiceBlock::Entry> categoryEntries(const QList<CategoryModel> &categories);
+QList<add_product_detail::ChoiceBlock::Entry> unitEntries(const QList<UnitModel> &units);
+
+// Shows an asynchronous list in a block; while a refetch runs the old list stays.
+template<class T, class ToEntries>
+void showIn(add_product_detail::ChoiceBlock *block, const AsyncValue<QList<T>> &value,
+            const std::optional<QString> &selected, ToEntries toEntries)
+{
+    if (value.hasError())
+        block->showFailure(errorText(value.error()));
+    else if (value.hasValue())
+        block->showEntries(toEntries(value.value()), selected);
+    else
+        block->showLoading();
+}
+
+// The optional expiry date: a bordered box with "Expiry Date (Optional)"
+// above "Not set" or the date as day/month/year, and a clear button while a
+// date is set. A click opens the date picker on the set date (else a year
+// from today), from today to 3650 days ahead.
+class ExpiryDateBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ExpiryDateBox(QWidget *parent = nullptr);
+
+    std::optional<QDate> date() const { return m_date; }
+    void setDate(std::optional<QDate> date);
+    QString text() const;
+    QToolButton *clearButton() const { return m_clear; }
+
+    QCoro::Task<> selectDate();
+
+Q_SIGNALS:
+    void dateChanged();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    std::optional<QDate> m_date;
+    QLabel *m_value = nullptr;
+    QToolButton *m_clear = nullptr;
+};
+
+// The light orange panel with the "Active" and "Featured" switches.
+class ProductFlagsPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ProductFlagsPanel(QWidget *parent = nullptr);
+
+    ToggleSwitch *activeSwitch() const { return m_active; }
+    ToggleSwitch *featuredSwitch() const { return m_featured; }
+
+private:
+    ToggleSwitch *m_active = nullptr;
+    ToggleSwitch *m_featured = nullptr;
+};
+
+} // namespace product_form

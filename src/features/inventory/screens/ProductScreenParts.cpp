@@ -1,0 +1,80 @@
+#include "features/inventory/screens/ProductScreenParts.h"
+
+#include "core/routing/AppRouter.h"
+#include "core/theme/AppIcons.h"
+#include "core/theme/AppTypography.h"
+#include "core/utils/ErrorMessages.h"
+#include "core/widgets/ErrorView.h"
+#include "core/widgets/ProgressIndicator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace product_screens {
+
+QLabel *text(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(style);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(AppTheme::cssColor(color)));
+    return label;
+}
+
+QLabel *sectionTitle(const QString &title, QWidget *parent)
+{
+    QLabel *label = text(title, AppTypography::titleMedium().withWeight(700), nearBlack, parent);
+    label->setObjectName(QStringLiteral("sectionTitle"));
+    return label;
+}
+
+QWidget *appBar(const QString &title, QWidget *screen)
+{
+    auto *bar = new QWidget(screen);
+    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#appBar { background: white; border-bottom: 1px solid %1; }")
+                           .arg(AppTheme::cssColor(lightBorder)));
+    bar->setFixedHeight(64);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(8);
+    auto *back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setIcon(AppIcons::icon(QStringLiteral("arrow_back"), nearBlack));
+    back->setIconSize(QSize(24, 24));
+    back->setAutoRaise(true);
+    back->setToolTip(QStringLiteral("Back"));
+    back->setCursor(Qt::PointingHandCursor);
+    QObject::connect(back, &QToolButton::clicked, screen, [screen] { leave(screen); });
+    row->addWidget(back);
+    row->addWidget(text(title, AppTypography::appBarTitle().withWeight(600), nearBlack, bar));
+    row->addStretch();
+    return bar;
+}
+
+QWidget *loadFailedView(std::exception_ptr error, QWidget *screen)
+{
+    if (isAuthError(error))
+        return ProgressIndicator::centred(screen);
+    auto *view = new ErrorView({.title = QStringLiteral("Failed to load product"),
+                                .message = getErrorMessage(error),
+                                .onRetry = [screen] { leave(screen); },
+                                .retryLabel = QStringLiteral("Go Back"),
+                                .retryVariant = ButtonVariant::secondary,
+                                .retryIcon = {}},
+                               screen);
+    view->setObjectName(QStringLiteral("loadFailedView"));
+    return view;
+}
+
+void leave(QWidget *screen)
+{
+    if (AppRouter *router = AppRouter::of(screen); router && router->canPop())
+        router->pop();
+}
+
+} // namespace product_screens
