@@ -14,6 +14,9 @@
 #include "features/auth/screens/SplashScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/inventory/screens/AddProductScreen.h"
+#include "features/inventory/screens/EditProductScreen.h"
+#include "features/inventory/screens/ProductDetailScreen.h"
+#include "features/inventory/screens/ReceiveStockScreen.h"
 #include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
 #include "features/inventory/screens/ProductCategoriesScreen.h"
 #include "features/inventory/screens/StockMovementHistoryScreen.h"
@@ -47,6 +50,14 @@ PageBuilder pending(ArgumentReader arguments = {})
 PageBuilder screen(ProviderContainer &container, std::function<QWidget *(ProviderContainer &)> make)
 {
     return guarded([&container, make = std::move(make)](const RouterState &) { return make(container); });
+}
+
+// A built screen of one record, given the ":id" of its path.
+PageBuilder recordScreen(ProviderContainer &container, std::function<QWidget *(QString, ProviderContainer &)> make)
+{
+    return guarded([&container, make = std::move(make)](const RouterState &state) {
+        return make(state.pathParameter(QStringLiteral("id")).value_or(QString()), container);
+    });
 }
 
 ArgumentReader withId(const QString &as = QStringLiteral("id"))
@@ -121,10 +132,16 @@ ShellBranch inventoryBranch(ProviderContainer &container)
 {
     return {{page("/inventory", "inventory",
                   screen(container, [](ProviderContainer &c) { return new PremiumDesktopInventoryScreen(c); }),
-                  {page("detail/:id", "product-detail", pending(withId())),
-                   page("receive/:id", "receive-stock", pending(withId(QStringLiteral("productId")))),
+                  {page("detail/:id", "product-detail", recordScreen(container, [](QString id, ProviderContainer &c) {
+                        return new ProductDetailScreen(std::move(id), c);
+                    })),
+                   page("receive/:id", "receive-stock", recordScreen(container, [](QString id, ProviderContainer &c) {
+                        return new ReceiveStockScreen(std::move(id), c);
+                    })),
                    page("add", "add-product", screen(container, [](ProviderContainer &c) { return new AddProductScreen(c); })),
-                   page("edit/:id", "edit-product", pending(withId()))})},
+                   page("edit/:id", "edit-product", recordScreen(container, [](QString id, ProviderContainer &c) {
+                        return new EditProductScreen(std::move(id), c);
+                    }))})},
             {}};
 }
 

@@ -1,6 +1,9 @@
 #include "ShellFixture.h"
 
 #include "core/widgets/PlaceholderScreen.h"
+#include "features/inventory/screens/EditProductScreen.h"
+#include "features/inventory/screens/ProductDetailScreen.h"
+#include "features/inventory/screens/ReceiveStockScreen.h"
 #include "support/TestRunner.h"
 
 #include <QLabel>
@@ -86,7 +89,6 @@ private Q_SLOTS:
         QTest::newRow("sales breakdown defaults to today") << "/more/reports/sales-breakdown" << "period" << "today";
         QTest::newRow("profit breakdown keeps the period")
             << "/more/reports/profit-breakdown?period=week" << "period" << "week";
-        QTest::newRow("receive stock takes the product id") << "/inventory/receive/9" << "productId" << "9";
         QTest::newRow("expenses breakdown passes the category")
             << "/more/reports/expenses-breakdown?category=rent" << "category" << "rent";
     }
@@ -101,6 +103,23 @@ private Q_SLOTS:
         const auto *screen = qobject_cast<PlaceholderScreen *>(router.currentPage());
         QVERIFY(screen);
         QCOMPARE(screen->argument(argument), std::optional<QString>(value));
+    }
+
+    void productScreensGetTheIdOfTheirPath()
+    {
+        ShellHarness harness;
+        AppRouter &router = harness.open(QStringLiteral("admin"), QStringLiteral("/inventory/receive/9"));
+        const auto *receive = qobject_cast<ReceiveStockScreen *>(router.currentPage());
+        QVERIFY(receive);
+        QCOMPARE(receive->productId(), QString("9"));
+        router.go(QStringLiteral("/inventory/edit/7"));
+        const auto *edit = qobject_cast<EditProductScreen *>(router.currentPage());
+        QVERIFY(edit);
+        QCOMPARE(edit->id(), QString("7"));
+        router.go(QStringLiteral("/inventory/detail/5"));
+        const auto *detail = qobject_cast<ProductDetailScreen *>(router.currentPage());
+        QVERIFY(detail);
+        QCOMPARE(detail->id(), QString("5"));
     }
 
     void absentQueriesStayAbsent()
