@@ -306,21 +306,9 @@ QWidget *AddProductScreen::_buildForm()
                                   [this](const QString &id) { m_selectedUnitId = id; }, form);
     column->addWidget(m_unitBlock);
 
-    column->addWidget(sectionHeading(QStringLiteral("Pricing"), form));
-    const CustomInputOptions amount{.hint = QStringLiteral("0"), .inputType = InputType::decimal,
-                                    .validator = amountCheck(), .required = true,
-                                    .inputFormatters = QList<InputFormatter>{}};
-    CustomInputOptions cost = amount;
-    cost.label = QStringLiteral("Cost Price");
-    CustomInputOptions selling = amount;
-    selling.label = QStringLiteral("Selling Price");
-    m_costPrice = new CustomInput(cost, form);
-    m_sellingPrice = new CustomInput(selling, form);
-    auto *prices = new QHBoxLayout;
-    prices->setSpacing(16);
-    prices->addWidget(m_costPrice, 1);
-    prices->addWidget(m_sellingPrice, 1);
-    column->addLayout(prices);
+    const PriceInputs prices = addPricingSection(column, form);
+    m_costPrice = prices.cost;
+    m_sellingPrice = prices.selling;
 
     column->addWidget(sectionHeading(QStringLiteral("Stock Management"), form));
     m_quantity = new CustomInput({.label = QStringLiteral("Initial Quantity"), .hint = QStringLiteral("0"),

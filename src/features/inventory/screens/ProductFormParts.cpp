@@ -186,4 +186,23 @@ ProductFlagsPanel::ProductFlagsPanel(QWidget *parent) : QWidget(parent)
     column->addLayout(tile(QStringLiteral("Featured"), QStringLiteral("Highlight this product"), m_featured));
 }
 
+PriceInputs addPricingSection(QVBoxLayout *column, QWidget *form)
+{
+    column->addWidget(sectionHeading(QStringLiteral("Pricing"), form));
+    const CustomInputOptions amount{.hint = QStringLiteral("0"), .inputType = InputType::decimal,
+                                    .validator = amountCheck(), .required = true,
+                                    .inputFormatters = QList<InputFormatter>{}};
+    CustomInputOptions cost = amount;
+    cost.label = QStringLiteral("Cost Price");
+    CustomInputOptions selling = amount;
+    selling.label = QStringLiteral("Selling Price");
+    PriceInputs inputs{new CustomInput(cost, form), new CustomInput(selling, form)};
+    auto *prices = new QHBoxLayout;
+    prices->setSpacing(16);
+    prices->addWidget(inputs.cost, 1);
+    prices->addWidget(inputs.selling, 1);
+    column->addLayout(prices);
+    return inputs;
+}
+
 } // namespace product_form

@@ -17,6 +17,7 @@
 #include <optional>
 
 class QLabel;
+class QVBoxLayout;
 class QToolButton;
 class ToggleSwitch;
 
@@ -29,6 +30,14 @@ QLabel *sectionHeading(const QString &text, QWidget *parent);
 FieldValidator fieldCheck(Validator validator);
 // Required, a decimal number, and at least 0.
 FieldValidator amountCheck();
+
+// The "Pricing" heading and the cost and selling price fields side by side.
+struct PriceInputs
+{
+    CustomInput *cost = nullptr;
+    CustomInput *selling = nullptr;
+};
+PriceInputs addPricingSection(QVBoxLayout *column, QWidget *form);
 // Empty, or a whole number of at least 0.
 FieldValidator alertLevelCheck();
 
