@@ -372,4 +372,31 @@ QAction *RowMenuButton::entry(const QString &text) const
     return nullptr;
 }
 
+FetchedListBody::FetchedListBody(const QString &emptyText, QWidget *parent)
+    : QStackedWidget(parent), m_progress(centredProgress(this)), m_empty(centredText(emptyText, this)),
+      m_list(new CardList(this))
+{
+    addWidget(m_progress);
+    addWidget(m_empty);
+    addWidget(m_list);
+}
+
+void FetchedListBody::show(bool loading, const QList<Json> &items,
+                           const std::function<QWidget *(const Json &)> &card)
+{
+    if (loading) {
+        setCurrentWidget(m_progress);
+        return;
+    }
+    if (items.isEmpty()) {
+        setCurrentWidget(m_empty);
+        return;
+    }
+    QList<QWidget *> cards;
+    for (const Json &item : items)
+        cards.append(card(item));
+    m_list->setCards(cards);
+    setCurrentWidget(m_list);
+}
+
 } // namespace backoffice_detail

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "core/utils/Json.h"
+
+#include <QList>
+#include <QStackedWidget>
+
 // Pieces shared by the back-office list screens (stock movements,
 // categories, units), here so tests can reach them.
 
@@ -144,6 +149,21 @@ public:
 
 private:
     QMenu *m_menu = nullptr;
+};
+
+// The body of a screen that keeps its own fetched list: a spinner while it
+// loads, the empty view when there is nothing, else one card per item.
+class FetchedListBody : public QStackedWidget
+{
+    Q_OBJECT
+public:
+    FetchedListBody(const QString &emptyText, QWidget *parent = nullptr);
+    void show(bool loading, const QList<Json> &items, const std::function<QWidget *(const Json &)> &card);
+
+private:
+    QWidget *m_progress = nullptr;
+    QWidget *m_empty = nullptr;
+    CardList *m_list = nullptr;
 };
 
 } // namespace backoffice_detail

@@ -90,13 +90,7 @@ StockMovementHistoryScreen::StockMovementHistoryScreen(ProviderContainer &contai
     m_page->addAppBarAction(QStringLiteral("refresh"), tr("Refresh"), [this] { _loadMovements(); });
     layout->addWidget(m_page);
 
-    m_body = new QStackedWidget(m_page);
-    m_progress = centredProgress(m_body);
-    m_empty = centredText(tr("No stock movements"), m_body);
-    m_list = new CardList(m_body);
-    m_body->addWidget(m_progress);
-    m_body->addWidget(m_empty);
-    m_body->addWidget(m_list);
+    m_body = new FetchedListBody(tr("No stock movements"), m_page);
     m_page->setBody(m_body);
 
     _loadMovements();
@@ -141,19 +135,7 @@ QCoro::Task<> StockMovementHistoryScreen::_loadMovements()
 
 void StockMovementHistoryScreen::_showState()
 {
-    if (m_loading) {
-        m_body->setCurrentWidget(m_progress);
-        return;
-    }
-    if (m_movements.isEmpty()) {
-        m_body->setCurrentWidget(m_empty);
-        return;
-    }
-    QList<QWidget *> cards;
-    for (const Json &movement : m_movements)
-        cards.append(_buildCard(movement));
-    m_list->setCards(cards);
-    m_body->setCurrentWidget(m_list);
+    m_body->show(m_loading, m_movements, [this](const Json &item) { return _buildCard(item); });
 }
 
 QWidget *StockMovementHistoryScreen::_buildCard(const Json &movement)

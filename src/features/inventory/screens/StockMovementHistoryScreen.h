@@ -11,6 +11,7 @@ class QStackedWidget;
 
 namespace backoffice_detail {
 class CardList;
+class FetchedListBody;
 class ListPage;
 } // namespace backoffice_detail
 
@@ -40,8 +41,5 @@ private:
     bool m_loading = false;
     quint64 m_loadGeneration = 0;
     backoffice_detail::ListPage *m_page = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_progress = nullptr;
-    QWidget *m_empty = nullptr;
-    backoffice_detail::CardList *m_list = nullptr;
+    backoffice_detail::FetchedListBody *m_body = nullptr;
 };

@@ -60,13 +60,7 @@ UnitsManagementScreen::UnitsManagementScreen(ProviderContainer &container, QWidg
     m_page->setFloatingButton(QStringLiteral("add"), tr("Add Unit"), [this] { _showUnitDialog(std::nullopt); });
     layout->addWidget(m_page);
 
-    m_body = new QStackedWidget(m_page);
-    m_progress = centredProgress(m_body);
-    m_empty = centredText(tr("No units"), m_body);
-    m_list = new CardList(m_body);
-    m_body->addWidget(m_progress);
-    m_body->addWidget(m_empty);
-    m_body->addWidget(m_list);
+    m_body = new FetchedListBody(tr("No units"), m_page);
     m_page->setBody(m_body);
 
     _loadUnits();
@@ -99,19 +93,7 @@ QCoro::Task<> UnitsManagementScreen::_loadUnits()
 
 void UnitsManagementScreen::_showState()
 {
-    if (m_loading) {
-        m_body->setCurrentWidget(m_progress);
-        return;
-    }
-    if (m_units.isEmpty()) {
-        m_body->setCurrentWidget(m_empty);
-        return;
-    }
-    QList<QWidget *> cards;
-    for (const Json &unit : m_units)
-        cards.append(_buildCard(unit));
-    m_list->setCards(cards);
-    m_body->setCurrentWidget(m_list);
+    m_body->show(m_loading, m_units, [this](const Json &item) { return _buildCard(item); });
 }
 
 QWidget *UnitsManagementScreen::_buildCard(const Json &unit)
