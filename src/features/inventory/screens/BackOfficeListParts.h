@@ -1,14 +1,13 @@
 #pragma once
 
-#include "core/utils/Json.h"
-
-#include <QList>
-#include <QStackedWidget>
-
 // Pieces shared by the back-office list screens (stock movements,
 // categories, units), here so tests can reach them.
 
+#include "core/utils/Json.h"
+
 #include <QColor>
+#include <QList>
+#include <QStackedWidget>
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
