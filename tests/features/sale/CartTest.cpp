@@ -99,9 +99,12 @@ class CartTest : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    int m_run = 0;
     std::shared_ptr<QSettings> m_preferences;
 
-    QString preferencesFile() const { return m_dir.filePath(QStringLiteral("prefs.ini")); }
+    // A file of its own for each test and row: QSettings caches a file's
+    // entries while any object on it lives.
+    QString preferencesFile() const { return m_dir.filePath(QStringLiteral("prefs-%1.ini").arg(m_run)); }
 
     std::unique_ptr<CartNotifier> newCart(std::optional<QString> shop = shopA)
     {
@@ -131,7 +134,7 @@ class CartTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        QFile::remove(preferencesFile());
+        ++m_run;
         m_preferences = std::make_shared<QSettings>(preferencesFile(), QSettings::IniFormat);
     }
 
@@ -157,7 +160,8 @@ private Q_SLOTS:
         QTest::newRow("set -1 removes") << QStringList{"add four", "set four -1"} << "four" << -1 << "Cart is empty";
         QTest::newRow("set without stock") << QStringList{"add zero", "set zero 5"} << "zero" << 0
                                            << "Matches is out of stock";
-        QTest::newRow("inactive product") << QStringList{"add off"} << "off" << 1 << "Old Biscuits is no longer available";
+        QTest::newRow("inactive product")
+            << QStringList{"add off"} << "off" << 1 << "Old Biscuits is no longer available";
         QTest::newRow("empty basket") << QStringList{} << "three" << -1 << "Cart is empty";
         QTest::newRow("decrement at 1 keeps 1") << QStringList{"add plenty", "dec plenty"} << "plenty" << 1 << fine;
         QTest::newRow("decrement") << QStringList{"add plenty", "add plenty", "dec plenty"} << "plenty" << 1 << fine;
@@ -166,7 +170,8 @@ private Q_SLOTS:
             << QStringList{"add four", "set four 4", "inc four"} << "four" << 4 << fine;
         QTest::newRow("remove") << QStringList{"add three", "add four", "remove three"} << "three" << -1 << fine;
         QTest::newRow("first failing line in basket order")
-            << QStringList{"add plenty", "add off", "add zero"} << "plenty" << 1 << "Old Biscuits is no longer available";
+            << QStringList{"add plenty", "add off", "add zero"} << "plenty" << 1
+            << "Old Biscuits is no longer available";
     }
 
     void operationsAndMessages()

@@ -108,6 +108,7 @@ QString SaleModel::paymentStatus() const
 QString SaleModel::paymentMethodDisplay() const
 {
     const QString method = paymentMethodStr.toLower();
+    // "mixed" is not among them: it is shown as sent.
     for (const PaymentMethod known : {PaymentMethod::cash, PaymentMethod::card, PaymentMethod::mobile,
                                       PaymentMethod::transfer, PaymentMethod::credit}) {
         if (method == known.name())
