@@ -30,6 +30,7 @@ public:
         setObjectName(QStringLiteral("refreshIndicator"));
         setFixedSize(indicatorSize, indicatorSize);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setStyleSheet(QStringLiteral("background: transparent;")); // only the disc is drawn, whatever the page's style
         m_turn = new QVariantAnimation(this);
         m_turn->setDuration(900);
         m_turn->setStartValue(0.0);
