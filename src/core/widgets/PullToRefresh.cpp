@@ -2,6 +2,7 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/utils/UncaughtErrors.h"
+#include "core/widgets/ModalOverlay.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -91,7 +92,10 @@ PullToRefresh::PullToRefresh(QAbstractScrollArea *view, RefreshAction onRefresh)
 
     // Shown pages only: the shell keeps hidden branch pages, and their lists, alive.
     auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), view, nullptr, nullptr, Qt::WindowShortcut);
-    connect(f5, &QShortcut::activated, this, &PullToRefresh::_startRefresh);
+    connect(f5, &QShortcut::activated, this, [this] {
+        if (m_view && ModalOverlay::openOverlays(m_view).isEmpty()) // a dialog over the page takes the keys
+            _startRefresh();
+    });
 
     view->installEventFilter(this);
     _watchInput(view->isVisible());

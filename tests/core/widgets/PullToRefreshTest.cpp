@@ -1,3 +1,4 @@
+#include "core/widgets/ModalOverlay.h"
 #include "core/widgets/PullToRefresh.h"
 #include "support/Await.h"
 #include "support/TestRunner.h"
@@ -98,7 +99,13 @@ private Q_SLOTS:
         f.finishRefresh();
         QTRY_VERIFY(!f.pull->isRefreshing());
 
-        // A page kept hidden (another branch of the shell) does not refresh.
+        // Nor under a dialog, nor on a page kept hidden (another branch of the shell).
+        auto *dialog = new ModalOverlay(f.list, new QWidget);
+        dialog->open();
+        QTest::keyClick(&f.window, Qt::Key_F5);
+        QCOMPARE(f.runs, 2);
+        dialog->done(ModalOverlay::noAnswer);
+        QTRY_VERIFY(ModalOverlay::openOverlays(f.list).isEmpty());
         f.list->hide();
         QTest::keyClick(&f.window, Qt::Key_F5);
         QCOMPARE(f.runs, 2);
