@@ -12,7 +12,8 @@ class QTimer;
 class QWidget;
 
 // Pull-to-refresh for a scrolling list or grid, in its desktop form. A
-// refresh starts on F5 while the view is shown in the active window, on a
+// refresh starts on F5 while the view is shown in the active window (and no
+// dialog is open over it), on a
 // pull past the top (wheel turned up, or the mouse dragged down, while the
 // view is already at its top), or when the screen calls refresh() from its
 // own refresh action. An orange indicator at the top of the view follows the
