@@ -13,10 +13,9 @@ class QWidget;
 
 // Pull-to-refresh for a scrolling list or grid, in its desktop form. A
 // refresh starts on F5 while the view is shown in the active window (and no
-// dialog is open over it), on a
-// pull past the top (wheel turned up, or the mouse dragged down, while the
-// view is already at its top), or when the screen calls refresh() from its
-// own refresh action. An orange indicator at the top of the view follows the
+// dialog is open over it), on a pull past the top (wheel turned up, or the
+// mouse dragged down, while the view is already at its top), or when the
+// screen calls refresh() from its own refresh action. An orange indicator at the top of the view follows the
 // pull and turns until the refresh action ends; a refresh asked for while one
 // runs is ignored. A pull that stops short springs back.
 //
