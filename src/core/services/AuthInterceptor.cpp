@@ -56,7 +56,9 @@ QCoro::Task<> AuthInterceptor::onRequest(ApiRequest &request)
 
 QCoro::Task<ErrorOutcome> AuthInterceptor::onError(const ApiRequest &request, TransportFailure failure)
 {
-    if (failure.statusCode() != 401 || isSignInCall(request.url))
+    // Another server's 401 says nothing about our session: no refresh, and
+    // our token is never sent there.
+    if (failure.statusCode() != 401 || isSignInCall(request.url) || !m_owner.isOwnBackend(request.url))
         co_return ErrorOutcome::next(std::move(failure));
 
     const auto refreshToken = co_await m_storage.getRefreshToken();

@@ -151,6 +151,25 @@ private Q_SLOTS:
         QVERIFY(testing::await(fx.secureStorage().getUserData()).has_value());
     }
 
+    void unauthorisedFromAnotherServerPassesUnchanged()
+    {
+        SignedInBackend fx;
+        BackendDouble other;
+        QVERIFY(other.start());
+        other.scriptAlways("POST", "/things/", BackendReply::detail(401, "Not signed in here."));
+        QSignalSpy expired(&authSessionExpiredController(), &AuthSessionExpiredController::sessionExpired);
+
+        const TransportFailure failure = failureOf(fx.client().post(other.baseUrl() + "/things/", Json{{"a", 1}}));
+
+        QCOMPARE(failure.statusCode(), 401);
+        const auto seen = other.requests("POST", "/things/");
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(!seen[0].hasHeader("Authorization"));
+        QCOMPARE(fx.backend.requestCount("POST", "/auth/token/refresh/"), 0);
+        QCOMPARE(expired.count(), 0);
+        QCOMPARE(testing::await(fx.secureStorage().getAccessToken()), std::optional(fx.accessToken()));
+    }
+
     void failuresGetTheirKindAndText_data()
     {
         QTest::addColumn<QByteArray>("scriptedBody");
