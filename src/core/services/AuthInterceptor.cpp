@@ -47,6 +47,10 @@ QCoro::Task<> AuthInterceptor::onRequest(ApiRequest &request)
         if (token && !token->isEmpty())
             request.setHeader("Authorization", bearer(*token));
         const auto shopId = co_await m_storage.getShopId();
+        if (request.requiredShopId && shopId != request.requiredShopId)
+            throw TransportFailure(TransportFailureKind::Cancelled,
+                                   QStringLiteral("The request belongs to a shop that is not signed in"),
+                                   request.info());
         if (shopId && !shopId->isEmpty())
             request.setHeader("X-Shop-ID", shopId->toUtf8());
     }

@@ -170,6 +170,24 @@ private Q_SLOTS:
         QCOMPARE(testing::await(fx.secureStorage().getAccessToken()), std::optional(fx.accessToken()));
     }
 
+    void requestOfAShopIsSentOnlyWhileThatShopIsSignedIn()
+    {
+        SignedInBackend fx;
+        fx.backend.addCollection("/things/");
+        ApiRequest request;
+        request.method = "POST";
+        request.path = "/things/";
+        request.body = Json{{"name", "a"}};
+        request.requiredShopId = "another-shop";
+        const TransportFailure failure = failureOf(fx.client().send(request));
+        QCOMPARE(failure.kind(), TransportFailureKind::Cancelled);
+        QCOMPARE(fx.backend.requestCount("POST", "/things/"), 0);
+
+        request.requiredShopId = fx.shopId();
+        testing::await(fx.client().send(request));
+        QCOMPARE(fx.backend.lastRequest("POST", "/things/")->header("X-Shop-ID"), fx.shopId().toUtf8());
+    }
+
     void failuresGetTheirKindAndText_data()
     {
         QTest::addColumn<QByteArray>("scriptedBody");
