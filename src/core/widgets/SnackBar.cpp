@@ -2,6 +2,7 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -70,7 +71,7 @@ SnackBar::SnackBar(QWidget *window, const QString &message, const QColor &backgr
     setCursor(Qt::PointingHandCursor);
 
     const bool defaultColours = background == defaultBackground;
-    m_label = new QLabel(message, this);
+    m_label = WidgetKit::plainLabel(message, this);
     m_label->setWordWrap(true);
     m_label->setFont(AppTypography::bodyMedium().font());
     m_label->setStyleSheet(QStringLiteral("color: %1;").arg(

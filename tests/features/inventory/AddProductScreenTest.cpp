@@ -156,6 +156,38 @@ private Q_SLOTS:
         QCOMPARE(f.fx.backend.requestCount("POST", "/products/"), 0);
     }
 
+    void quantitiesBeyondTheProductLimitsAreRefusedBeforeAnyRequest_data()
+    {
+        QTest::addColumn<bool>("alertField");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString invalid = QStringLiteral("Please enter a valid number");
+        QTest::newRow("beyond 64 bits") << false << "99999999999999999999" << invalid;
+        QTest::newRow("over the limit") << false << "1000001" << "Quantity is too large";
+        QTest::newRow("fraction") << false << "2.5" << invalid;
+        QTest::newRow("alert beyond 64 bits") << true << "99999999999999999999" << invalid;
+        QTest::newRow("alert over the limit") << true << "1000001" << "Quantity is too large";
+    }
+
+    void quantitiesBeyondTheProductLimitsAreRefusedBeforeAnyRequest()
+    {
+        QFETCH(bool, alertField);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        InventoryFixture f;
+        auto *screen = f.show<AddProductScreen>();
+        QTRY_VERIFY(screen->unitBlock()->mode() == ChoiceBlock::Mode::choices);
+        fillRequired(screen);
+        choose(screen->categoryBlock(), QStringLiteral("Snacks"));
+        choose(screen->unitBlock(), QStringLiteral("Pack (pk)"));
+        CustomInput *field = alertField ? screen->lowStockAlertInput() : screen->quantityInput();
+        type(field, text);
+        screen->submitButton()->click();
+        QCOMPARE(field->errorText().value_or(QString()), message);
+        QCOMPARE(snackText(screen), QStringLiteral("Please fix the errors in the form"));
+        QCOMPARE(f.fx.backend.requestCount("POST", "/products/"), 0);
+    }
+
     void createsTheProductFromTheForm()
     {
         InventoryFixture f;

@@ -197,6 +197,39 @@ private Q_SLOTS:
         QCOMPARE(shownNotes ? shownNotes->text() : QString(), notes);
     }
 
+    void aReopenedSheetShowsTheBackendsNewerStock()
+    {
+        const QString id = m_fixture->addProduct({{"name", "Bar Soap"}, {"quantity", 70}});
+        ProductDetailScreen *screen = openSheet(id);
+        QVERIFY(screen);
+        QCOMPARE(valueLabel(screen, "Current Stock")->text(), QStringLiteral("70 pcs"));
+        m_fixture->router->go(QStringLiteral("/inventory"));
+        // Another till sells 30 meanwhile.
+        m_fixture->products().update(id, Json{{"quantity", 40}}, true);
+
+        screen = openSheet(id);
+        QVERIFY(screen);
+        QTRY_COMPARE(valueLabel(screen, "Current Stock")->text(), QStringLiteral("40 pcs"));
+    }
+
+    void backendTextIsShownLiterally()
+    {
+        ProductDetailScreen *screen =
+            openSheet(m_fixture->addProduct({{"name", "<h1>Crisps</h1> XL"}, {"notes", "&lt;3 <b>bold</b>"},
+                                              {"description", "<i>Salted</i>"}}));
+        QVERIFY(screen);
+        const auto shownAs = [screen](const char *name) {
+            QLabel *label = screen->findChild<QLabel *>(QString::fromLatin1(name));
+            return label && label->textFormat() == Qt::PlainText ? label->text() : QStringLiteral("<not plain>");
+        };
+        QCOMPARE(shownAs("productName"), QStringLiteral("<h1>Crisps</h1> XL"));
+        QCOMPARE(shownAs("notes"), QStringLiteral("&lt;3 <b>bold</b>"));
+        QCOMPARE(shownAs("description"), QStringLiteral("<i>Salted</i>"));
+        // Every label on the sheet draws its text as typed.
+        for (QLabel *label : screen->findChildren<QLabel *>())
+            QVERIFY2(label->text().isEmpty() || label->textFormat() == Qt::PlainText, qPrintable(label->text()));
+    }
+
     void headerShowsTheImageOrItsFallback_data()
     {
         QTest::addColumn<QString>("image"); // "stored", "missing" or "none"

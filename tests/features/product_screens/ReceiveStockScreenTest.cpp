@@ -151,6 +151,9 @@ private Q_SLOTS:
         QTest::newRow("negative quantity") << supplier << "-3" << "100" << tooFew << "" << "";
         QTest::newRow("decimal quantity") << supplier << "2.5" << "100" << tooFew << "" << "";
         QTest::newRow("empty quantity") << supplier << "" << "100" << tooFew << "" << "";
+        QTest::newRow("quantity over the limit") << supplier << "1000001" << "100" << "Quantity is too large" << ""
+                                                 << "";
+        QTest::newRow("quantity beyond 64 bits") << supplier << "99999999999999999999" << "100" << tooFew << "" << "";
         QTest::newRow("negative price") << supplier << "3" << "-1" << "" << badPrice << "";
         QTest::newRow("empty price") << supplier << "3" << "" << "" << badPrice << "";
         QTest::newRow("letters") << supplier << "3" << "abc" << "" << badPrice << "";

@@ -4,6 +4,7 @@
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -29,7 +30,7 @@ constexpr QColor fieldBorder = argbColor(0xFFE0E0E0);
 
 QLabel *label(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent)
 {
-    auto *item = new QLabel(text, parent);
+    auto *item = WidgetKit::plainLabel(text, parent);
     item->setFont(style.font());
     item->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::cssColor(color)));
     return item;

@@ -11,6 +11,7 @@
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/KeptWrite.h"
 #include "core/widgets/SnackBar.h"
+#include "core/widgets/WidgetKit.h"
 #include "features/inventory/screens/BackOfficeListParts.h"
 #include "features/shared/providers/CatalogueProviders.h"
 
@@ -177,7 +178,7 @@ QCoro::Task<> ProductCategoriesScreen::_deleteCategory(CategoryModel category)
 {
     QPointer self(this);
     auto *confirm = new AppDialog(this, {.title = tr("Delete Category"), .width = 440});
-    auto *question = new QLabel(tr("Are you sure you want to delete \"%1\"?\n\n"
+    auto *question = WidgetKit::plainLabel(tr("Are you sure you want to delete \"%1\"?\n\n"
                                    "Note: Products in this category will need to be reassigned.")
                                     .arg(category.name));
     question->setObjectName(QStringLiteral("confirmText"));

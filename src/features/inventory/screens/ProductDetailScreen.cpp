@@ -7,8 +7,8 @@
 #include "core/theme/AppTypography.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
-#include "core/widgets/CustomButton.h"
 #include "core/widgets/AppDialog.h"
+#include "core/widgets/CustomButton.h"
 #include "core/widgets/NetworkImage.h"
 #include "core/widgets/ProgressIndicator.h"
 #include "core/widgets/QrCodeView.h"
@@ -41,6 +41,7 @@ class InfoValue : public QLabel
 public:
     InfoValue(const QString &text, const QColor &color, QWidget *parent) : QLabel(text, parent), m_color(color)
     {
+        setTextFormat(Qt::PlainText);
         setFont(AppTypography::bodyMedium().withWeight(600));
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, color);
@@ -177,7 +178,7 @@ ProductDetailScreen::ProductDetailScreen(QString id, ProviderContainer &containe
       m_container(container),
       m_currentUser(currentUser ? std::move(currentUser)
                                 : CurrentUser([&container] { return container.read(authProvider).state().user(); })),
-      m_product(container.read(productProvider, m_id))
+      m_product(product_screens::freshProduct(container, m_id))
 {
     setObjectName(QStringLiteral("productDetailScreen"));
     setAttribute(Qt::WA_StyledBackground);

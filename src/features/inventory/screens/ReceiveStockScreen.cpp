@@ -7,6 +7,7 @@
 #include "core/utils/DecimalText.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Exceptions.h"
+#include "core/utils/InputValidator.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/ProgressIndicator.h"
@@ -38,11 +39,14 @@ qint64 quantityOf(const QString &text)
     return ok ? value : 0;
 }
 
+// At least one, and within the product checks' limit.
 std::optional<QString> quantityCheck(const QString &text)
 {
-    if (quantityOf(text) < 1)
+    const qint64 quantity = quantityOf(text);
+    if (quantity < 1)
         return QStringLiteral("Enter a quantity above zero");
-    return std::nullopt;
+    const QString limit = InputValidator::getQuantityError(QString::number(quantity));
+    return limit.isEmpty() ? std::nullopt : std::optional<QString>(limit);
 }
 
 std::optional<QString> priceCheck(const QString &text)
