@@ -22,7 +22,6 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
-#include <QUuid>
 #include <QVBoxLayout>
 
 using add_product_detail::ChoiceBlock;
@@ -275,13 +274,21 @@ QCoro::Task<> ReceiveStockScreen::_receive()
                                                         {"unit_price", price}}})}};
             PurchaseRequestOptions createOptions;
             createOptions.skipOfflineQueue = true;
-            const PurchaseModel purchase = co_await purchases.createPurchase(body, createOptions);
-            if (purchase.items.size() != 1 || !purchase.items.first().id)
-                throw AppException(QStringLiteral("The purchase order was created without a receivable line."));
-            receipt = PendingReceipt{purchase.id, *purchase.items.first().id,
-                                     QUuid::createUuid().toString(QUuid::WithoutBraces)};
+            createOptions.idempotencyKey = m_createKey.key();
+            std::optional<PurchaseModel> purchase;
+            try {
+                purchase = co_await purchases.createPurchase(body, createOptions);
+            } catch (const std::exception &error) {
+                if (self)
+                    m_createKey.failed(error);
+                throw;
+            }
             if (!self)
                 co_return; // the purchase stays unreceived
+            m_createKey.succeeded();
+            if (purchase->items.size() != 1 || !purchase->items.first().id)
+                throw AppException(QStringLiteral("The purchase order was created without a receivable line."));
+            receipt = PendingReceipt{purchase->id, *purchase->items.first().id};
         }
         const Json lines = Json::array({Json{{"purchase_item_id", json::toStd(receipt->purchaseItemId)},
                                              {"quantity", quantity},
@@ -290,11 +297,12 @@ QCoro::Task<> ReceiveStockScreen::_receive()
         // under GCC 12; a named one is copied properly.
         PurchaseRequestOptions receiptOptions;
         receiptOptions.skipOfflineQueue = true;
-        receiptOptions.idempotencyKey = receipt->idempotencyKey;
+        receiptOptions.idempotencyKey = m_receiptKey.key();
         try {
             co_await purchases.receivePurchase(receipt->purchaseId, lines, notes, receiptOptions);
         } catch (const std::exception &error) {
             if (self) {
+                m_receiptKey.failed(error);
                 m_pendingReceipt = receipt;
                 SnackBar::error(this, QStringLiteral("Could not receive stock: ") + getErrorMessage(error)
                                           + QStringLiteral(" The purchase was recorded; press the button again to receive it."));
@@ -304,6 +312,7 @@ QCoro::Task<> ReceiveStockScreen::_receive()
         }
         if (!self)
             co_return;
+        m_receiptKey.succeeded();
         m_pendingReceipt.reset();
         container.invalidate(productProvider, productId);
         container.read(productListProvider).loadProducts();
