@@ -13,13 +13,17 @@
 #include "support/ScriptedScanner.h"
 #include "support/TestRunner.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace add_product_detail;
 
@@ -186,6 +190,26 @@ private Q_SLOTS:
         QCOMPARE(field->errorText().value_or(QString()), message);
         QCOMPARE(snackText(screen), QStringLiteral("Please fix the errors in the form"));
         QCOMPARE(f.fx.backend.requestCount("POST", "/products/"), 0);
+    }
+
+    void theWheelOverAnUnfocusedDropDownScrollsTheForm()
+    {
+        InventoryFixture f;
+        auto *screen = f.show<AddProductScreen>();
+        QTRY_VERIFY(screen->categoryBlock()->mode() == ChoiceBlock::Mode::choices);
+        choose(screen->categoryBlock(), QStringLiteral("Beverages"));
+        QComboBox *dropdown = screen->categoryBlock()->dropdown();
+        QScrollBar *page = screen->findChild<QScrollArea *>()->verticalScrollBar();
+        QVERIFY(page->maximum() > 0);
+        QVERIFY(!dropdown->hasFocus());
+
+        const QPointF centre = QRectF(dropdown->rect()).center();
+        QWheelEvent notch(centre, dropdown->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(dropdown, &notch);
+        QCOMPARE(dropdown->currentText(), QStringLiteral("Beverages"));
+        QCOMPARE(screen->selectedCategoryId(), QStringLiteral("1"));
+        QVERIFY(page->value() > 0);
     }
 
     void createsTheProductFromTheForm()

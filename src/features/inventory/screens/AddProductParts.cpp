@@ -4,6 +4,7 @@
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
+#include "core/widgets/WheelGuard.h"
 #include "core/widgets/WidgetKit.h"
 
 #include <QComboBox>
@@ -124,6 +125,7 @@ ChoiceBlock::ChoiceBlock(Texts texts, std::function<void()> onCreate, std::funct
     choices->addWidget(label(m_texts.label + QStringLiteral(" *"), AppTypography::bodyMedium().withWeight(600),
                              captionGrey, m_choices));
     m_dropdown = new QComboBox(m_choices);
+    WheelGuard::install(m_dropdown);
     m_dropdown->setFont(AppTypography::bodyMedium().font());
     m_dropdown->setPlaceholderText(m_texts.hint);
     m_dropdown->setView(new QListView(m_dropdown));
