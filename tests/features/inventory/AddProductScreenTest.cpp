@@ -1,6 +1,8 @@
 #include "InventoryFixture.h"
 
+#include "core/database/DatabaseHelper.h"
 #include "core/scanner/BarcodeScannerView.h"
+#include "core/services/OfflineQueueService.h"
 #include "core/utils/Clock.h"
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/CustomButton.h"
@@ -9,7 +11,9 @@
 #include "core/widgets/ToggleSwitch.h"
 #include "features/inventory/screens/AddProductParts.h"
 #include "features/inventory/screens/AddProductScreen.h"
+#include "support/FakeConnectivity.h"
 #include "support/FakeDatePicker.h"
+#include "support/ScopedStore.h"
 #include "support/ScriptedScanner.h"
 #include "support/TestRunner.h"
 
@@ -256,6 +260,27 @@ private Q_SLOTS:
         QCOMPARE(f.list().state().products.first().name, QStringLiteral("Sugar 1kg"));
         QVERIFY(!screen->isSubmitting());
         QCOMPARE(screen->submitButton()->text(), QStringLiteral("Create Product"));
+    }
+
+    void aKeptCreateIsReportedAsSavedNotAsAFailure()
+    {
+        ScopedStore store;
+        ScopedFakeConnectivity connectivity{{"none"}};
+        InventoryFixture f;
+        DatabaseHelper::instance().initializeForShop(f.fx.shopId());
+        OfflineQueueService::instance().initialize();
+        auto *screen = f.show<AddProductScreen>();
+        QTRY_VERIFY(screen->unitBlock()->mode() == ChoiceBlock::Mode::choices);
+        fillRequired(screen);
+        choose(screen->categoryBlock(), QStringLiteral("Snacks"));
+        choose(screen->unitBlock(), QStringLiteral("Pack (pk)"));
+        f.fx.backend.refuse();
+        screen->submitButton()->click();
+        QTRY_COMPARE(snackText(screen),
+                     QStringLiteral("No internet connection. Your change was saved and will be sent when the connection returns."));
+        QCOMPARE(SnackBar::current(screen)->background(), QColor(0xFF, 0x95, 0x00));
+        QCOMPARE(OfflineQueueService::instance().getPendingRequests().size(), size_t(1));
+        f.fx.backend.resume();
     }
 
     void aRefusedCreateKeepsTheForm()
