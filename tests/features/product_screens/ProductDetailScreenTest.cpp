@@ -1,9 +1,13 @@
 #include "ProductScreenFixture.h"
 
+#include "core/database/DatabaseHelper.h"
+#include "core/services/OfflineQueueService.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/IsoDateTime.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/NetworkImage.h"
+#include "support/FakeConnectivity.h"
+#include "support/ScopedStore.h"
 #include "support/TestRunner.h"
 
 #include <QAbstractButton>
@@ -314,6 +318,25 @@ private Q_SLOTS:
         for (const ProductModel &product : list.state().products)
             QVERIFY(product.id != QLatin1String("1"));
         QCOMPARE(m_fixture->openOverlayCount(), 0);
+    }
+
+    void aKeptDeletionLeavesTheSheetAsDone()
+    {
+        ScopedStore store;
+        ScopedFakeConnectivity connectivity{{"none"}};
+        DatabaseHelper::instance().initializeForShop(m_fixture->signedIn.shopId());
+        OfflineQueueService::instance().initialize();
+        ProductDetailScreen *screen = openSheet(QStringLiteral("1"));
+        QVERIFY(screen);
+        m_fixture->backend().refuse();
+        QTest::mouseClick(screen->findChild<QToolButton *>("deleteProductAction"), Qt::LeftButton);
+        ProductScreenFixture::press(m_fixture->dialog("Delete Product"), "DELETE");
+        QTRY_COMPARE(m_fixture->router->location(), QStringLiteral("/inventory"));
+        QCOMPARE(m_fixture->snackText(),
+                 QStringLiteral("No internet connection. Your change was saved and will be sent when the connection returns."));
+        QCOMPARE(m_fixture->snackBar()->background(), QColor(0xFF, 0x95, 0x00));
+        QCOMPARE(OfflineQueueService::instance().getPendingRequests().size(), size_t(1));
+        m_fixture->backend().resume();
     }
 
     void aFailedDeletionKeepsTheSheet()

@@ -9,6 +9,7 @@
 #include "core/utils/Formatters.h"
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/CustomButton.h"
+#include "core/widgets/KeptWrite.h"
 #include "core/widgets/NetworkImage.h"
 #include "core/widgets/ProgressIndicator.h"
 #include "core/widgets/QrCodeView.h"
@@ -535,24 +536,29 @@ QCoro::Task<> ProductDetailScreen::_deleteProduct(ProductModel product)
     QPointer<ModalOverlay> progress = deletionProgress(this);
     ProviderContainer &container = m_container;
     const QString id = m_id;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         co_await container.read(productServiceProvider).deleteProduct(id);
-        container.read(productListProvider).removeProduct(id);
-    } catch (const std::exception &error) {
-        failure = getErrorMessage(error);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    const bool kept = failure && KeptWrite::isKept(failure);
+    if (!failure || kept)
+        container.read(productListProvider).removeProduct(id);
     if (!self)
         co_return;
     if (progress)
         progress->done(ModalOverlay::noAnswer);
-    if (failure) {
-        SnackBar::error(this, QStringLiteral("Failed to delete product: ") + *failure);
+    if (failure && !kept) {
+        SnackBar::error(this, QStringLiteral("Failed to delete product: ") + getErrorMessage(failure));
         co_return;
     }
     QWidget *window = this->window();
     leave(this);
-    SnackBar::success(window, product.name + QStringLiteral(" deleted successfully"));
+    if (kept)
+        KeptWrite::showIfKept(window, failure); // sent later: the sheet is done
+    else
+        SnackBar::success(window, product.name + QStringLiteral(" deleted successfully"));
 }
 
 QCoro::Task<> ProductDetailScreen::_showQrLabel(ProductModel product)
