@@ -3,6 +3,7 @@
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,7 +14,7 @@ namespace {
 
 QLabel *line(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = WidgetKit::plainLabel(text, parent);
     label->setFont(style);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(color)));
     label->setAlignment(Qt::AlignCenter);

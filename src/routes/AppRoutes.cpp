@@ -5,22 +5,23 @@
 #include "core/widgets/DesktopNavigationWrapper.h"
 #include "core/widgets/ErrorBoundaryWidget.h"
 #include "core/widgets/PlaceholderScreen.h"
+#include "core/widgets/WidgetKit.h"
 #include "features/auth/providers/AuthProviders.h"
-#include "features/auth/screens/LoginScreen.h"
 #include "features/auth/screens/ChangePasswordScreen.h"
 #include "features/auth/screens/ForgotPasswordScreen.h"
+#include "features/auth/screens/LoginScreen.h"
 #include "features/auth/screens/ProfileScreen.h"
 #include "features/auth/screens/SignupScreen.h"
 #include "features/auth/screens/SplashScreen.h"
-#include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/inventory/screens/AddProductScreen.h"
 #include "features/inventory/screens/EditProductScreen.h"
-#include "features/inventory/screens/ProductDetailScreen.h"
-#include "features/inventory/screens/ReceiveStockScreen.h"
 #include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
 #include "features/inventory/screens/ProductCategoriesScreen.h"
+#include "features/inventory/screens/ProductDetailScreen.h"
+#include "features/inventory/screens/ReceiveStockScreen.h"
 #include "features/inventory/screens/StockMovementHistoryScreen.h"
 #include "features/inventory/screens/UnitsManagementScreen.h"
+#include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
 #include "routes/AccessRules.h"
 #include "routes/AuthStateListener.h"
@@ -94,7 +95,7 @@ QWidget *notFoundPage(const RouterState &state)
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("notFoundPage"));
     auto *layout = new QVBoxLayout(page);
-    auto *text = new QLabel(state.error, page);
+    auto *text = WidgetKit::plainLabel(state.error, page);
     text->setFont(AppTypography::bodyLarge());
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);

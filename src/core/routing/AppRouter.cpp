@@ -1,6 +1,7 @@
 #include "core/routing/AppRouter.h"
 
 #include "core/routing/ShellNavigation.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -18,7 +19,7 @@ QWidget *defaultErrorPage(const RouterState &state)
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    auto *text = new QLabel(state.error, page);
+    auto *text = WidgetKit::plainLabel(state.error, page);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     layout->addWidget(text);

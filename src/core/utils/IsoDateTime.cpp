@@ -65,12 +65,22 @@ QDateTime parse(const QString &text)
     throw FormatException(QStringLiteral("Invalid date format: ") + text);
 }
 
-QString format(const QDateTime &time)
+int extraMicroseconds(const QString &text)
+{
+    const auto match = pattern().match(text);
+    if (!match.hasMatch())
+        return 0;
+    return match.captured(7).mid(3, 3).leftJustified(3, QLatin1Char('0')).toInt();
+}
+
+QString format(const QDateTime &time, int extraMicroseconds)
 {
     static const QString layout = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz");
-    if (time.timeSpec() == Qt::LocalTime)
-        return time.toString(layout);
-    return time.toUTC().toString(layout) + QLatin1Char('Z');
+    const bool local = time.timeSpec() == Qt::LocalTime;
+    QString text = local ? time.toString(layout) : time.toUTC().toString(layout);
+    if (extraMicroseconds > 0 && extraMicroseconds < 1000)
+        text += QStringLiteral("%1").arg(extraMicroseconds, 3, 10, QLatin1Char('0'));
+    return local ? text : text + QLatin1Char('Z');
 }
 
 } // namespace IsoDateTime

@@ -3,6 +3,7 @@
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +39,7 @@ AppBar::AppBar(AppBarOptions options, QWidget *parent) : QWidget(parent)
         connect(m_back, &QToolButton::clicked, this, [onBack = options.onBack] { onBack(); });
         row->addWidget(m_back);
     }
-    m_title = new QLabel(options.title, this);
+    m_title = WidgetKit::plainLabel(options.title, this);
     m_title->setObjectName(QStringLiteral("appBarTitle"));
     m_title->setFont(AppTypography::appBarTitle().font());
     m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::cssColor(titleColor)));

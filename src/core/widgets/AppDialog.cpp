@@ -3,6 +3,7 @@
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -51,7 +52,7 @@ AppDialog::AppDialog(QWidget *context, AppDialogOptions options)
     m_icon = new QLabel(panel());
     m_icon->setFixedSize(28, 28);
     header->addWidget(m_icon);
-    m_title = new QLabel(panel());
+    m_title = WidgetKit::plainLabel({}, panel());
     m_title->setFont(AppTypography::titleLarge().withWeight(600).font());
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(titleColor)));
     m_title->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -182,7 +183,7 @@ CustomInput::CustomInput(CustomInputOptions options, QWidget *parent) : QWidget(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_caption = new QLabel(caption(), this);
+    m_caption = WidgetKit::plainLabel(caption(), this);
     m_caption->setFont(AppTypography::bodyMedium().withWeight(600).font());
     m_caption->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(captionColor)));
     column->addWidget(m_caption);
@@ -192,7 +193,7 @@ CustomInput::CustomInput(CustomInputOptions options, QWidget *parent) : QWidget(
     column->addWidget(m_field);
     _buildEditor();
 
-    m_errorLabel = new QLabel(this);
+    m_errorLabel = WidgetKit::plainLabel({}, this);
     m_errorLabel->setFont(AppTypography::caption().font());
     m_errorLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(AppTheme::errorColor)));
     m_errorLabel->setWordWrap(true);

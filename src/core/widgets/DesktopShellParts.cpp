@@ -3,6 +3,7 @@
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -55,7 +56,7 @@ protected:
 
 QLabel *styledLabel(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = WidgetKit::plainLabel(text, parent);
     label->setFont(style);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::cssColor(color)));
     return label;
@@ -229,7 +230,7 @@ DesktopSidebar::DesktopSidebar(std::function<void(int)> onTap, QWidget *parent) 
     auto *footerLayout = new QHBoxLayout(footer);
     footerLayout->setContentsMargins(20, 14, 16, 14);
     footerLayout->setSpacing(12);
-    auto *avatar = new QLabel(footer);
+    auto *avatar = WidgetKit::plainLabel({}, footer);
     avatar->setFixedSize(40, 40);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setPixmap(AppIcons::pixmap(QStringLiteral("person"), orange, 22));

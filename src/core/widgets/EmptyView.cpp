@@ -4,6 +4,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/widgets/CustomButton.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,7 +17,7 @@ constexpr QColor messageColor = argbColor(0xFF757575);
 
 QLabel *centredLabel(const QString &text, const TextStyle &style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = WidgetKit::plainLabel(text, parent);
     label->setFont(style.font());
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

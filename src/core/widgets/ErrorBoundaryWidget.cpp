@@ -4,6 +4,7 @@
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -17,7 +18,7 @@ namespace {
 
 QLabel *text(const QString &content, const TextStyle &style, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(content, parent);
+    auto *label = WidgetKit::plainLabel(content, parent);
     label->setFont(style);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(color)));
     label->setAlignment(Qt::AlignCenter);
@@ -83,7 +84,7 @@ void ErrorBoundaryWidget::_showDetails()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(tr("Error Details"));
     auto *layout = new QVBoxLayout(dialog);
-    auto *title = new QLabel(tr("Error Details"), dialog);
+    auto *title = WidgetKit::plainLabel(tr("Error Details"), dialog);
     title->setFont(AppTypography::titleLarge());
     layout->addWidget(title);
     auto *content = new QPlainTextEdit(m_details.exception.toString(), dialog);

@@ -4,6 +4,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/widgets/CustomButton.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -29,14 +30,14 @@ ErrorView::ErrorView(ErrorViewOptions options, QWidget *parent) : QWidget(parent
     column->addWidget(icon);
     column->addSpacing(16);
 
-    m_title = new QLabel(options.title, this);
+    m_title = WidgetKit::plainLabel(options.title, this);
     m_title->setFont(AppTypography::titleMedium().withWeight(600).font());
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(titleColor)));
     column->addWidget(m_title);
     column->addSpacing(8);
 
-    m_message = new QLabel(options.message, this);
+    m_message = WidgetKit::plainLabel(options.message, this);
     m_message->setFont(AppTypography::bodyMedium().font());
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);

@@ -15,8 +15,10 @@ constexpr QColor orangeDark = argbColor(0xFFFB8C00);
 } // namespace
 
 HoverTextButton::HoverTextButton(const QString &label, std::function<void()> onTap, QWidget *parent)
-    : QLabel(label, parent), m_onTap(std::move(onTap))
+    : QLabel(parent), m_onTap(std::move(onTap))
 {
+    setTextFormat(Qt::PlainText);
+    setText(label);
     setFont(poppins(14, 600));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);

@@ -2,6 +2,7 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,11 +13,11 @@ PlaceholderScreen::PlaceholderScreen(const QString &routeName, Arguments argumen
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->addStretch();
-    auto *title = new QLabel(routeName, this);
+    auto *title = WidgetKit::plainLabel(routeName, this);
     title->setObjectName(QStringLiteral("placeholderTitle"));
     title->setFont(AppTypography::titleLarge().withWeight(700));
     title->setAlignment(Qt::AlignCenter);
-    auto *note = new QLabel(tr("This screen is not available yet."), this);
+    auto *note = WidgetKit::plainLabel(tr("This screen is not available yet."), this);
     note->setFont(AppTypography::bodyMedium());
     note->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(argbColor(0xFF757575))));
     note->setAlignment(Qt::AlignCenter);
@@ -26,7 +27,7 @@ PlaceholderScreen::PlaceholderScreen(const QString &routeName, Arguments argumen
     for (const auto &[name, value] : std::as_const(m_arguments)) {
         if (!value)
             continue;
-        auto *line = new QLabel(name + QStringLiteral(": ") + *value, this);
+        auto *line = WidgetKit::plainLabel(name + QStringLiteral(": ") + *value, this);
         line->setFont(AppTypography::bodySmall());
         line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(argbColor(0xFF9E9E9E))));
         line->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -45,6 +46,11 @@ SnackBar *SnackBar::success(QWidget *context, const QString &message, int durati
     return showMessage(context, message, AppTheme::successColor, durationMs);
 }
 
+SnackBar *SnackBar::warning(QWidget *context, const QString &message, int durationMs)
+{
+    return showMessage(context, message, AppTheme::warningColor, durationMs);
+}
+
 SnackBar *SnackBar::current(QWidget *context)
 {
     QWidget *window = context ? context->window() : nullptr;
@@ -65,7 +71,7 @@ SnackBar::SnackBar(QWidget *window, const QString &message, const QColor &backgr
     setCursor(Qt::PointingHandCursor);
 
     const bool defaultColours = background == defaultBackground;
-    m_label = new QLabel(message, this);
+    m_label = WidgetKit::plainLabel(message, this);
     m_label->setWordWrap(true);
     m_label->setFont(AppTypography::bodyMedium().font());
     m_label->setStyleSheet(QStringLiteral("color: %1;").arg(

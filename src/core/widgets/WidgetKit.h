@@ -28,6 +28,10 @@ QFont poppins(qreal size, int weight);
 
 // Sets the text colour of a label or any other widget through its palette.
 void setTextColor(QWidget *widget, const QColor &color);
+// A label that draws its text as written, never as markup: every label whose
+// text may come from the backend or the user is made here.
+QLabel *plainLabel(const QString &text = {}, QWidget *parent = nullptr);
+// A plain label in a font and colour.
 QLabel *textLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr);
 QLabel *iconLabel(const QString &name, const QColor &color, int size, IconStyle style, QWidget *parent = nullptr);
 

@@ -70,9 +70,9 @@ public:
 
     // A shop with one member of staff of the given role, signed in online
     // (which also stores the shop's offline sign-in values).
-    void signIn(const QString &role, const Json &fields = Json::object())
+    void signIn(const QString &role, const Json &fields = Json::object(), const QString &shopName = "Corner Shop")
     {
-        const Json shop = backend.auth().addShop(account::shopUsername, {{"name", "Corner Shop"}});
+        const Json shop = backend.auth().addShop(account::shopUsername, {{"name", json::toStd(shopName)}});
         backend.auth().addUser(json::stringOr(shop, "id"), account::username, account::password, role, fields);
         testing::await(auth().login(account::shopUsername, account::username, account::password));
         if (!auth().state().user())

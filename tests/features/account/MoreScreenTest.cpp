@@ -147,6 +147,17 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("profileCardRole"))->text(), QStringLiteral("Manager"));
     }
 
+    void backendTextIsShownLiterally()
+    {
+        AccountHarness h;
+        h.signIn(QStringLiteral("Manager"), Json::object(), QStringLiteral("<h1>Corner</h1> &amp; Shop"));
+        PremiumDesktopMoreScreen *screen = openMore(h);
+        auto *shop = screen->findChild<QLabel *>(QStringLiteral("profileCardShop"));
+        QCOMPARE(shop->text(), QStringLiteral("<h1>Corner</h1> &amp; Shop"));
+        QCOMPARE(shop->textFormat(), Qt::PlainText);
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("profileCardUsername"))->textFormat(), Qt::PlainText);
+    }
+
     void theQuickFiguresComeFromTheDayAndTheCreditors_data()
     {
         QTest::addColumn<int>("sales");

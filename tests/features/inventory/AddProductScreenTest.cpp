@@ -1,6 +1,8 @@
 #include "InventoryFixture.h"
 
+#include "core/database/DatabaseHelper.h"
 #include "core/scanner/BarcodeScannerView.h"
+#include "core/services/OfflineQueueService.h"
 #include "core/utils/Clock.h"
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/CustomButton.h"
@@ -9,17 +11,23 @@
 #include "core/widgets/ToggleSwitch.h"
 #include "features/inventory/screens/AddProductParts.h"
 #include "features/inventory/screens/AddProductScreen.h"
+#include "support/FakeConnectivity.h"
 #include "support/FakeDatePicker.h"
+#include "support/ScopedStore.h"
 #include "support/ScriptedScanner.h"
 #include "support/TestRunner.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace add_product_detail;
 
@@ -156,6 +164,58 @@ private Q_SLOTS:
         QCOMPARE(f.fx.backend.requestCount("POST", "/products/"), 0);
     }
 
+    void quantitiesBeyondTheProductLimitsAreRefusedBeforeAnyRequest_data()
+    {
+        QTest::addColumn<bool>("alertField");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString invalid = QStringLiteral("Please enter a valid number");
+        QTest::newRow("beyond 64 bits") << false << "99999999999999999999" << invalid;
+        QTest::newRow("over the limit") << false << "1000001" << "Quantity is too large";
+        QTest::newRow("fraction") << false << "2.5" << invalid;
+        QTest::newRow("alert beyond 64 bits") << true << "99999999999999999999" << invalid;
+        QTest::newRow("alert over the limit") << true << "1000001" << "Quantity is too large";
+    }
+
+    void quantitiesBeyondTheProductLimitsAreRefusedBeforeAnyRequest()
+    {
+        QFETCH(bool, alertField);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        InventoryFixture f;
+        auto *screen = f.show<AddProductScreen>();
+        QTRY_VERIFY(screen->unitBlock()->mode() == ChoiceBlock::Mode::choices);
+        fillRequired(screen);
+        choose(screen->categoryBlock(), QStringLiteral("Snacks"));
+        choose(screen->unitBlock(), QStringLiteral("Pack (pk)"));
+        CustomInput *field = alertField ? screen->lowStockAlertInput() : screen->quantityInput();
+        type(field, text);
+        screen->submitButton()->click();
+        QCOMPARE(field->errorText().value_or(QString()), message);
+        QCOMPARE(snackText(screen), QStringLiteral("Please fix the errors in the form"));
+        QCOMPARE(f.fx.backend.requestCount("POST", "/products/"), 0);
+    }
+
+    void theWheelOverAnUnfocusedDropDownScrollsTheForm()
+    {
+        InventoryFixture f;
+        auto *screen = f.show<AddProductScreen>();
+        QTRY_VERIFY(screen->categoryBlock()->mode() == ChoiceBlock::Mode::choices);
+        choose(screen->categoryBlock(), QStringLiteral("Beverages"));
+        QComboBox *dropdown = screen->categoryBlock()->dropdown();
+        QScrollBar *page = screen->findChild<QScrollArea *>()->verticalScrollBar();
+        QVERIFY(page->maximum() > 0);
+        QVERIFY(!dropdown->hasFocus());
+
+        const QPointF centre = QRectF(dropdown->rect()).center();
+        QWheelEvent notch(centre, dropdown->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(dropdown, &notch);
+        QCOMPARE(dropdown->currentText(), QStringLiteral("Beverages"));
+        QCOMPARE(screen->selectedCategoryId(), QStringLiteral("1"));
+        QVERIFY(page->value() > 0);
+    }
+
     void createsTheProductFromTheForm()
     {
         InventoryFixture f;
@@ -200,6 +260,27 @@ private Q_SLOTS:
         QCOMPARE(f.list().state().products.first().name, QStringLiteral("Sugar 1kg"));
         QVERIFY(!screen->isSubmitting());
         QCOMPARE(screen->submitButton()->text(), QStringLiteral("Create Product"));
+    }
+
+    void aKeptCreateIsReportedAsSavedNotAsAFailure()
+    {
+        ScopedStore store;
+        ScopedFakeConnectivity connectivity{{"none"}};
+        InventoryFixture f;
+        DatabaseHelper::instance().initializeForShop(f.fx.shopId());
+        OfflineQueueService::instance().initialize();
+        auto *screen = f.show<AddProductScreen>();
+        QTRY_VERIFY(screen->unitBlock()->mode() == ChoiceBlock::Mode::choices);
+        fillRequired(screen);
+        choose(screen->categoryBlock(), QStringLiteral("Snacks"));
+        choose(screen->unitBlock(), QStringLiteral("Pack (pk)"));
+        f.fx.backend.refuse();
+        screen->submitButton()->click();
+        QTRY_COMPARE(snackText(screen),
+                     QStringLiteral("No internet connection. Your change was saved and will be sent when the connection returns."));
+        QCOMPARE(SnackBar::current(screen)->background(), QColor(0xFF, 0x95, 0x00));
+        QCOMPARE(OfflineQueueService::instance().getPendingRequests().size(), size_t(1));
+        f.fx.backend.resume();
     }
 
     void aRefusedCreateKeepsTheForm()

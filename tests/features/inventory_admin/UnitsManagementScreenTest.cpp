@@ -1,5 +1,10 @@
 #include "BackOfficeFixture.h"
 
+#include "core/database/DatabaseHelper.h"
+#include "core/services/OfflineQueueService.h"
+#include "support/FakeConnectivity.h"
+#include "support/ScopedStore.h"
+
 #include "features/inventory/screens/UnitsManagementScreen.h"
 #include "features/shared/providers/CatalogueProviders.h"
 #include "support/Await.h"
@@ -33,6 +38,29 @@ private Q_SLOTS:
             avatars << card->findChild<CircleBadge *>(QStringLiteral("unitAvatar"))->content().text;
         QCOMPARE(avatars, (QStringList{"pcs", "kg", "L", "pk", "?"}));
         QCOMPARE(bareLoads(), 1);
+    }
+
+    void aKeptWriteClosesItsDialogAsSaved()
+    {
+        ScopedStore store;
+        ScopedFakeConnectivity connectivity{{"none"}};
+        DatabaseHelper::instance().initializeForShop(m_fixture->fx.shopId());
+        OfflineQueueService::instance().initialize();
+        showScreen();
+        QTRY_COMPARE(m_fixture->cards("unitCard").size(), 4);
+        m_fixture->fx.backend.refuse();
+        BackOfficeFixture::press(screenButton("Add Unit"));
+        AppDialog *dialog = m_fixture->dialog();
+        BackOfficeFixture::field(dialog, "Name (e.g., Kilogram)")->setText(QStringLiteral("Box"));
+        BackOfficeFixture::field(dialog, "Symbol (e.g., kg)")->setText(QStringLiteral("bx"));
+        BackOfficeFixture::press(dialog->action("Add"));
+
+        QTRY_VERIFY(!m_fixture->dialog());
+        QCOMPARE(m_fixture->snackText(),
+                 QStringLiteral("No internet connection. Your change was saved and will be sent when the connection returns."));
+        QCOMPARE(m_fixture->snackColor(), QColor(0xFF, 0x95, 0x00));
+        QCOMPARE(OfflineQueueService::instance().getPendingRequests().size(), size_t(1));
+        m_fixture->fx.backend.resume();
     }
 
     void addingSendsTheTextsAsTypedAndReloads()

@@ -1,5 +1,7 @@
 #include "ProductScreenFixture.h"
 
+#include "core/database/DatabaseHelper.h"
+#include "core/services/OfflineQueueService.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/ErrorView.h"
@@ -8,6 +10,8 @@
 #include "features/inventory/screens/EditProductParts.h"
 #include "features/inventory/screens/ProductFormParts.h"
 #include "support/CatalogueRoutes.h"
+#include "support/FakeConnectivity.h"
+#include "support/ScopedStore.h"
 #include "support/TestRunner.h"
 
 #include <QComboBox>
@@ -408,6 +412,58 @@ private Q_SLOTS:
         QCOMPARE(screen->submitButton()->text(), QStringLiteral("Update Product"));
         QVERIFY(screen->hasPickedImage());
         QCOMPARE(m_fixture->backend().requestCount("POST", "/products/:id/upload-image/"), 0);
+    }
+
+    void aQuantityBeyondTheLimitIsRefusedBeforeAnyRequest()
+    {
+        EditProductScreen *screen = openForm(fullProduct());
+        QVERIFY(screen);
+        screen->quantityInput()->setText(QStringLiteral("99999999999999999999"));
+        submit(screen);
+        QCOMPARE(screen->quantityInput()->errorText().value_or(QString()), QStringLiteral("Please enter a valid number"));
+        QCOMPARE(m_fixture->snackText(), QStringLiteral("Please fix the errors in the form"));
+        QVERIFY(!m_fixture->dialog(stockTitle));
+        QCOMPARE(updateCount(), 0);
+    }
+
+    void theFormStartsFromTheStockOnTheBackend()
+    {
+        const QString id = fullProduct();
+        QVERIFY(m_fixture->open<ProductDetailScreen>(QStringLiteral("/inventory/detail/") + id));
+        QTRY_VERIFY(m_fixture->container().read(productProvider, id).value().hasValue());
+        // Another till sells 6 while this one still holds the product with 10.
+        m_fixture->products().update(id, Json{{"quantity", 4}}, true);
+
+        m_fixture->router->push(QStringLiteral("/inventory/edit/") + id);
+        auto *screen = qobject_cast<EditProductScreen *>(m_fixture->router->currentPage());
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->isInitialized());
+        QCOMPARE(screen->quantityInput()->text(), QStringLiteral("4"));
+        screen->nameInput()->setText(QStringLiteral("Maize Flour 2 kg"));
+        submit(screen);
+        QTRY_COMPARE(updateCount(), 1);
+        QVERIFY(!m_fixture->dialog(stockTitle));
+        QCOMPARE(updateBody()["quantity"].get<qint64>(), qint64(4));
+        QVERIFY(!updateBody().contains("stock_adjustment_reason"));
+    }
+
+    void aKeptUpdateClosesTheFormAsSaved()
+    {
+        ScopedStore store;
+        ScopedFakeConnectivity connectivity{{"none"}};
+        DatabaseHelper::instance().initializeForShop(m_fixture->signedIn.shopId());
+        OfflineQueueService::instance().initialize();
+        EditProductScreen *screen = openForm(fullProduct());
+        QVERIFY(screen);
+        screen->nameInput()->setText(QStringLiteral("Maize Flour 2 kg"));
+        m_fixture->backend().refuse();
+        submit(screen);
+        QTRY_COMPARE(m_fixture->router->location(), QStringLiteral("/inventory"));
+        QCOMPARE(m_fixture->snackText(),
+                 QStringLiteral("No internet connection. Your change was saved and will be sent when the connection returns."));
+        QCOMPARE(m_fixture->snackBar()->background(), QColor(0xFF, 0x95, 0x00));
+        QCOMPARE(OfflineQueueService::instance().getPendingRequests().size(), size_t(1));
+        m_fixture->backend().resume();
     }
 
     void aProductThatCannotBeLoadedOffersTheWayBack()

@@ -1,9 +1,13 @@
 #include "ProductScreenFixture.h"
 
+#include "core/database/DatabaseHelper.h"
+#include "core/services/OfflineQueueService.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/IsoDateTime.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/NetworkImage.h"
+#include "support/FakeConnectivity.h"
+#include "support/ScopedStore.h"
 #include "support/TestRunner.h"
 
 #include <QAbstractButton>
@@ -197,6 +201,39 @@ private Q_SLOTS:
         QCOMPARE(shownNotes ? shownNotes->text() : QString(), notes);
     }
 
+    void aReopenedSheetShowsTheBackendsNewerStock()
+    {
+        const QString id = m_fixture->addProduct({{"name", "Bar Soap"}, {"quantity", 70}});
+        ProductDetailScreen *screen = openSheet(id);
+        QVERIFY(screen);
+        QCOMPARE(valueLabel(screen, "Current Stock")->text(), QStringLiteral("70 pcs"));
+        m_fixture->router->go(QStringLiteral("/inventory"));
+        // Another till sells 30 meanwhile.
+        m_fixture->products().update(id, Json{{"quantity", 40}}, true);
+
+        screen = openSheet(id);
+        QVERIFY(screen);
+        QTRY_COMPARE(valueLabel(screen, "Current Stock")->text(), QStringLiteral("40 pcs"));
+    }
+
+    void backendTextIsShownLiterally()
+    {
+        ProductDetailScreen *screen =
+            openSheet(m_fixture->addProduct({{"name", "<h1>Crisps</h1> XL"}, {"notes", "&lt;3 <b>bold</b>"},
+                                              {"description", "<i>Salted</i>"}}));
+        QVERIFY(screen);
+        const auto shownAs = [screen](const char *name) {
+            QLabel *label = screen->findChild<QLabel *>(QString::fromLatin1(name));
+            return label && label->textFormat() == Qt::PlainText ? label->text() : QStringLiteral("<not plain>");
+        };
+        QCOMPARE(shownAs("productName"), QStringLiteral("<h1>Crisps</h1> XL"));
+        QCOMPARE(shownAs("notes"), QStringLiteral("&lt;3 <b>bold</b>"));
+        QCOMPARE(shownAs("description"), QStringLiteral("<i>Salted</i>"));
+        // Every label on the sheet draws its text as typed.
+        for (QLabel *label : screen->findChildren<QLabel *>())
+            QVERIFY2(label->text().isEmpty() || label->textFormat() == Qt::PlainText, qPrintable(label->text()));
+    }
+
     void headerShowsTheImageOrItsFallback_data()
     {
         QTest::addColumn<QString>("image"); // "stored", "missing" or "none"
@@ -281,6 +318,25 @@ private Q_SLOTS:
         for (const ProductModel &product : list.state().products)
             QVERIFY(product.id != QLatin1String("1"));
         QCOMPARE(m_fixture->openOverlayCount(), 0);
+    }
+
+    void aKeptDeletionLeavesTheSheetAsDone()
+    {
+        ScopedStore store;
+        ScopedFakeConnectivity connectivity{{"none"}};
+        DatabaseHelper::instance().initializeForShop(m_fixture->signedIn.shopId());
+        OfflineQueueService::instance().initialize();
+        ProductDetailScreen *screen = openSheet(QStringLiteral("1"));
+        QVERIFY(screen);
+        m_fixture->backend().refuse();
+        QTest::mouseClick(screen->findChild<QToolButton *>("deleteProductAction"), Qt::LeftButton);
+        ProductScreenFixture::press(m_fixture->dialog("Delete Product"), "DELETE");
+        QTRY_COMPARE(m_fixture->router->location(), QStringLiteral("/inventory"));
+        QCOMPARE(m_fixture->snackText(),
+                 QStringLiteral("No internet connection. Your change was saved and will be sent when the connection returns."));
+        QCOMPARE(m_fixture->snackBar()->background(), QColor(0xFF, 0x95, 0x00));
+        QCOMPARE(OfflineQueueService::instance().getPendingRequests().size(), size_t(1));
+        m_fixture->backend().resume();
     }
 
     void aFailedDeletionKeepsTheSheet()

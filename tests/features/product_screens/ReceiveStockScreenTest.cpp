@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/services/OfflineQueueService.h"
+#include "core/utils/AppDurations.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "features/inventory/screens/AddProductParts.h"
@@ -151,6 +152,9 @@ private Q_SLOTS:
         QTest::newRow("negative quantity") << supplier << "-3" << "100" << tooFew << "" << "";
         QTest::newRow("decimal quantity") << supplier << "2.5" << "100" << tooFew << "" << "";
         QTest::newRow("empty quantity") << supplier << "" << "100" << tooFew << "" << "";
+        QTest::newRow("quantity over the limit") << supplier << "1000001" << "100" << "Quantity is too large" << ""
+                                                 << "";
+        QTest::newRow("quantity beyond 64 bits") << supplier << "99999999999999999999" << "100" << tooFew << "" << "";
         QTest::newRow("negative price") << supplier << "3" << "-1" << "" << badPrice << "";
         QTest::newRow("empty price") << supplier << "3" << "" << "" << badPrice << "";
         QTest::newRow("letters") << supplier << "3" << "abc" << "" << badPrice << "";
@@ -226,6 +230,50 @@ private Q_SLOTS:
                                       {"quantity", 9},
                                       {"unit_cost", 3650.5}}})));
         QCOMPARE(stockOf("6"), qint64(89));
+    }
+
+    void aCreateWhoseReplyWasLostIsRepeatedUnderItsKey()
+    {
+        ScopedDurations durations;
+        AppDurations::current().receiveTimeout = std::chrono::milliseconds(1000);
+        m_fixture.reset();
+        m_fixture = std::make_unique<ProductScreenFixture>(); // its client waits a second for an answer
+        ReceiveStockScreen *screen = openForm("6");
+        QVERIFY(screen);
+        // The backend creates the purchase, but its answer never arrives.
+        m_fixture->backend().scriptOnce("POST", "/purchases/", BackendReply::route().held());
+        fill(screen, "Kampala Wholesale Ltd", "10", "3700");
+        press(screen);
+        QTRY_COMPARE(m_fixture->snackText(),
+                     QStringLiteral("Could not receive stock: Connection timed out. Please check your internet."));
+        QVERIFY(!screen->isSaving());
+        QCOMPARE(receiptCount(), 0);
+
+        press(screen);
+        QTRY_COMPARE(m_fixture->router->location(), QStringLiteral("/inventory"));
+        QCOMPARE(m_fixture->snackText(), QStringLiteral("Stock received and added as a FIFO cost layer"));
+        const QList<RecordedRequest> creates = m_fixture->backend().requests("POST", "/purchases/");
+        QCOMPARE(creates.size(), 2);
+        QVERIFY(!creates[0].header("Idempotency-Key").isEmpty());
+        QCOMPARE(creates[1].header("Idempotency-Key"), creates[0].header("Idempotency-Key"));
+        QCOMPARE(m_fixture->backend().collection("/purchases/").items().size(), size_t(1));
+        QCOMPARE(receiptCount(), 1);
+        QCOMPARE(stockOf("6"), qint64(90));
+    }
+
+    void aRefusedCreateTakesAFreshKey()
+    {
+        ReceiveStockScreen *screen = openForm("6");
+        QVERIFY(screen);
+        m_fixture->backend().scriptOnce("POST", "/purchases/", BackendReply::detail(400, "Supplier is inactive"));
+        fill(screen, "Kampala Wholesale Ltd", "10", "3700");
+        press(screen);
+        QTRY_VERIFY(m_fixture->snackText().startsWith(QStringLiteral("Could not receive stock: ")));
+        press(screen);
+        QTRY_COMPARE(m_fixture->router->location(), QStringLiteral("/inventory"));
+        const QList<RecordedRequest> creates = m_fixture->backend().requests("POST", "/purchases/");
+        QCOMPARE(creates.size(), 2);
+        QVERIFY(creates[1].header("Idempotency-Key") != creates[0].header("Idempotency-Key"));
     }
 
     void aPurchaseWithoutOneReceivableLineIsNotReceived_data()

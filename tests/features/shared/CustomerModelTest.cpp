@@ -50,6 +50,17 @@ private Q_SLOTS:
                                 R"("created_at":"2025-01-02T08:00:00.000Z","updated_at":"2025-01-03T09:30:00.250Z","created_by_id":"u1"})"));
     }
 
+    void timesKeepTheirMicroseconds()
+    {
+        Json source = customerJson();
+        source["created_at"] = "2025-01-02T08:00:00.000001Z";
+        source["updated_at"] = "2025-01-03T12:30:00.250750+03:00";
+        const Json written = CustomerModel::fromJson(source).toJson();
+        QCOMPARE(json::toQString(written["created_at"].get<std::string>()), QStringLiteral("2025-01-02T08:00:00.000001Z"));
+        QCOMPARE(json::toQString(written["updated_at"].get<std::string>()), QStringLiteral("2025-01-03T09:30:00.250750Z"));
+        QCOMPARE(CustomerModel::fromJson(written).toJson().dump(), written.dump());
+    }
+
     void amountsAreLenient_data()
     {
         QTest::addColumn<QByteArray>("value");

@@ -189,6 +189,27 @@ private Q_SLOTS:
             QVERIFY2(bare[key].is_null(), key);
     }
 
+    void expiryMicrosecondsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("microseconds, utc") << "2025-06-30T23:59:59.123456Z" << "2025-06-30T23:59:59.123456Z";
+        QTest::newRow("microseconds, local") << "2025-06-30T18:00:00.000007" << "2025-06-30T18:00:00.000007";
+        QTest::newRow("nanoseconds cut") << "2025-06-30T23:59:59.123456789Z" << "2025-06-30T23:59:59.123456Z";
+        QTest::newRow("whole milliseconds") << "2025-06-30T23:59:59.120000Z" << "2025-06-30T23:59:59.120Z";
+        QTest::newRow("four digits") << "2025-06-30T23:59:59.1234Z" << "2025-06-30T23:59:59.123400Z";
+    }
+
+    void expiryMicrosecondsRoundTrip()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, written);
+        const Json source = productWith(QStringLiteral(R"({"expiry_date":"%1"})").arg(sent).toUtf8());
+        const Json json = ProductModel::fromJson(source).toJson();
+        QCOMPARE(json::toQString(json["expiry_date"].get<std::string>()), written);
+        QCOMPARE(json::toQString(ProductModel::fromJson(json).toJson()["expiry_date"].get<std::string>()), written);
+    }
+
     void readingBackToJsonKeepsTheValues_data()
     {
         QTest::addColumn<Json>("source");

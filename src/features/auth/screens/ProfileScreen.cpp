@@ -125,7 +125,7 @@ QWidget *ProfileScreen::_buildIdentityCard()
     auto *column = new QVBoxLayout(identity);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(8);
-    m_avatar = new QLabel(identity);
+    m_avatar = WidgetKit::plainLabel({}, identity);
     m_avatar->setObjectName(QStringLiteral("profileAvatar"));
     m_avatar->setFixedSize(100, 100);
     m_avatar->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -11,7 +12,7 @@ namespace {
 
 QLabel *line(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = WidgetKit::plainLabel(text, parent);
     label->setFont(style);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::cssColor(color)));

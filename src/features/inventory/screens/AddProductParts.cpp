@@ -4,6 +4,8 @@
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
+#include "core/widgets/WheelGuard.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -29,7 +31,7 @@ constexpr QColor fieldBorder = argbColor(0xFFE0E0E0);
 
 QLabel *label(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent)
 {
-    auto *item = new QLabel(text, parent);
+    auto *item = WidgetKit::plainLabel(text, parent);
     item->setFont(style.font());
     item->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::cssColor(color)));
     return item;
@@ -123,6 +125,7 @@ ChoiceBlock::ChoiceBlock(Texts texts, std::function<void()> onCreate, std::funct
     choices->addWidget(label(m_texts.label + QStringLiteral(" *"), AppTypography::bodyMedium().withWeight(600),
                              captionGrey, m_choices));
     m_dropdown = new QComboBox(m_choices);
+    WheelGuard::install(m_dropdown);
     m_dropdown->setFont(AppTypography::bodyMedium().font());
     m_dropdown->setPlaceholderText(m_texts.hint);
     m_dropdown->setView(new QListView(m_dropdown));

@@ -15,10 +15,13 @@
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
+#include "core/widgets/KeptWrite.h"
 #include "core/widgets/SnackBar.h"
 #include "core/widgets/ToggleSwitch.h"
+#include "core/widgets/WidgetKit.h"
 #include "features/inventory/screens/AddProductParts.h"
 #include "features/inventory/screens/ProductFormParts.h"
+#include "features/inventory/screens/ProductScreenParts.h"
 #include "features/shared/providers/CatalogueProviders.h"
 
 #include <QFontDatabase>
@@ -70,14 +73,6 @@ QWidget *withButton(CustomInput *input, QToolButton *button, QWidget *parent)
     buttonColumn->addWidget(button);
     layout->addLayout(buttonColumn);
     return row;
-}
-
-QLabel *textLabel(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(style.font());
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::cssColor(color)));
-    return label;
 }
 
 struct QuickCreateDialog
@@ -152,7 +147,7 @@ AppDialog *barcodeDialog(QWidget *context, const QString &value)
 {
     auto *dialog = new AppDialog(context, {.title = QStringLiteral("Barcode Scanned"), .icon = QStringLiteral("qr_code"),
                                            .barrierDismissible = false});
-    auto *code = new QLabel(value, dialog->panel());
+    auto *code = WidgetKit::plainLabel(value, dialog->panel());
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(int(AppTypography::titleMedium().size));
     mono.setBold(true);
@@ -162,7 +157,7 @@ AppDialog *barcodeDialog(QWidget *context, const QString &value)
     code->setStyleSheet(QStringLiteral("background: %1; color: #212121; border-radius: 8px; padding: 12px;")
                             .arg(AppTheme::cssColor(argbColor(0xFFF5F5F5))));
     dialog->body()->addWidget(code);
-    dialog->body()->addWidget(textLabel(QStringLiteral("Use this barcode for the product?"), AppTypography::bodyMedium(),
+    dialog->body()->addWidget(product_screens::text(QStringLiteral("Use this barcode for the product?"), AppTypography::bodyMedium(),
                                         argbColor(0xFF424242), dialog->panel()));
     dialog->addAction(QStringLiteral("SCAN AGAIN"), 0);
     dialog->addAction(QStringLiteral("CONFIRM"), 1, ButtonVariant::primary);
@@ -231,7 +226,7 @@ QWidget *AddProductScreen::_buildAppBar()
             router->pop();
     });
     row->addWidget(back);
-    row->addWidget(textLabel(QStringLiteral("Add New Product"), AppTypography::appBarTitle().withWeight(600), titleColor, bar),
+    row->addWidget(product_screens::text(QStringLiteral("Add New Product"), AppTypography::appBarTitle().withWeight(600), titleColor, bar),
                    1);
     m_help = new QToolButton(bar);
     m_help->setIcon(AppIcons::icon(QStringLiteral("help_outline"), titleColor));
@@ -312,7 +307,7 @@ QWidget *AddProductScreen::_buildForm()
 
     column->addWidget(sectionHeading(QStringLiteral("Stock Management"), form));
     m_quantity = new CustomInput({.label = QStringLiteral("Initial Quantity"), .hint = QStringLiteral("0"),
-                                  .inputType = InputType::number, .validator = amountCheck(), .required = true},
+                                  .inputType = InputType::number, .validator = quantityCheck(), .required = true},
                                  form);
     m_quantity->setText(QStringLiteral("0"));
     column->addWidget(m_quantity);
@@ -438,7 +433,7 @@ QCoro::Task<> AddProductScreen::_showAddCategoryDialog()
         _buildCategoryDropdown();
         SnackBar::success(this, QStringLiteral("Category \"") + category.name + QStringLiteral("\" created"));
     } catch (const std::exception &e) {
-        if (self)
+        if (self && !KeptWrite::showIfKept(this, e))
             SnackBar::error(this, QStringLiteral("Failed to create category: ") + getErrorMessage(e));
     }
 }
@@ -464,7 +459,7 @@ QCoro::Task<> AddProductScreen::_showAddUnitDialog()
         _buildUnitDropdown();
         SnackBar::success(this, QStringLiteral("Unit \"") + unit.name + QStringLiteral("\" created"));
     } catch (const std::exception &e) {
-        if (self)
+        if (self && !KeptWrite::showIfKept(this, e))
             SnackBar::error(this, QStringLiteral("Failed to create unit: ") + getErrorMessage(e));
     }
 }
@@ -518,7 +513,7 @@ Json AddProductScreen::_requestBody() const
               {"unit_id", json::toStd(m_selectedUnitId.value_or(QString()))},
               {"cost_price", readDecimalText(m_costPrice->text()).value_or(0.0)},
               {"selling_price", readDecimalText(m_sellingPrice->text()).value_or(0.0)},
-              {"quantity", m_quantity->text().toLongLong()},
+              {"quantity", quantityOf(m_quantity->text())},
               {"is_active", activeSwitch()->isChecked()},
               {"is_featured", featuredSwitch()->isChecked()}};
     if (!m_description->text().isEmpty())
@@ -526,7 +521,7 @@ Json AddProductScreen::_requestBody() const
     if (!m_barcode->text().isEmpty())
         body["barcode"] = json::toStd(m_barcode->text().trimmed());
     if (!m_lowStockAlert->text().isEmpty())
-        body["low_stock_alert"] = m_lowStockAlert->text().toLongLong();
+        body["low_stock_alert"] = quantityOf(m_lowStockAlert->text());
     if (!m_notes->text().isEmpty())
         body["notes"] = json::toStd(m_notes->text().trimmed());
     if (const std::optional<QDate> expiry = expiryDate())
@@ -572,11 +567,12 @@ QCoro::Task<> AddProductScreen::_submitForm()
         container.invalidate(productProvider, product.id);
         if (self) {
             SnackBar::success(this, product.name + QStringLiteral(" created successfully"));
-            if (AppRouter *router = AppRouter::of(this); router && router->canPop())
-                router->pop();
+            product_screens::leave(this);
         }
     } catch (const std::exception &e) {
-        if (self)
+        if (self && KeptWrite::showIfKept(this, e))
+            product_screens::leave(this); // sent later: the form is done
+        else if (self)
             SnackBar::error(this, QStringLiteral("Failed to create product: ") + getErrorMessage(e));
     }
     if (self)

@@ -5,6 +5,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/widgets/CustomButton.h"
+#include "core/widgets/WidgetKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,7 +57,7 @@ public:
             glyph->setPixmap(AppIcons::pixmap(icon, color, 20, IconStyle::filled, devicePixelRatioF()));
             row->addWidget(glyph);
         }
-        auto *label = new QLabel(action->text(), this);
+        auto *label = WidgetKit::plainLabel(action->text(), this);
         label->setFont(AppTypography::bodyMedium().font());
         label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(color)));
         row->addWidget(label, 1);
@@ -120,7 +121,7 @@ ListPage::ListPage(const QString &title, QWidget *parent) : QWidget(parent)
     });
     row->addWidget(m_back);
     row->addSpacing(4);
-    m_title = new QLabel(title, appBar);
+    m_title = WidgetKit::plainLabel(title, appBar);
     m_title->setFont(AppTypography::titleSmall().withWeight(600).font());
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(titleColor)));
     row->addWidget(m_title, 1);
@@ -229,7 +230,7 @@ QWidget *centredProgress(QWidget *parent)
 
 QWidget *centredText(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = WidgetKit::plainLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(AppTypography::bodyLarge().withWeight(400).font());
     label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(mutedText)));
@@ -279,7 +280,7 @@ ListCard::ListCard(QWidget *leading, QWidget *trailing, QWidget *parent) : QWidg
 
 QLabel *ListCard::addText(const QString &text, const QFont &font, const QColor &color, const QString &objectName)
 {
-    auto *label = new QLabel(text, this);
+    auto *label = WidgetKit::plainLabel(text, this);
     label->setObjectName(objectName);
     label->setFont(font);
     label->setWordWrap(true);

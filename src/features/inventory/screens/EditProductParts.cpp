@@ -5,6 +5,8 @@
 #include "core/theme/AppTypography.h"
 #include "core/widgets/NetworkImage.h"
 #include "core/widgets/ProgressIndicator.h"
+#include "core/widgets/WidgetKit.h"
+#include "features/inventory/screens/ProductScreenParts.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -28,16 +30,14 @@ constexpr QColor mutedGrey = argbColor(0xFF757575);
 
 QLabel *line(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setFont(style.font());
+    QLabel *label = product_screens::text(text, style, color, parent);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::cssColor(color)));
     return label;
 }
 
 QLabel *band(const QString &text, const QColor &background, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = WidgetKit::plainLabel(text, parent);
     label->setObjectName(QStringLiteral("imageBand"));
     label->setFont(AppTypography::labelMedium().withWeight(600).font());
     label->setAlignment(Qt::AlignCenter);

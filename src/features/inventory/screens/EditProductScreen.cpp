@@ -11,6 +11,7 @@
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
+#include "core/widgets/KeptWrite.h"
 #include "core/widgets/ProgressIndicator.h"
 #include "core/widgets/SnackBar.h"
 #include "core/widgets/ToggleSwitch.h"
@@ -85,13 +86,6 @@ QCoro::Task<std::optional<QString>> askForReason(QWidget *context, ReasonDialogT
     co_return reason;
 }
 
-std::optional<qint64> wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
 Json textOrNull(const QString &text)
 {
     return text.isEmpty() ? Json(nullptr) : Json(json::toStd(text));
@@ -100,7 +94,7 @@ Json textOrNull(const QString &text)
 } // namespace
 
 EditProductScreen::EditProductScreen(QString id, ProviderContainer &container, QWidget *parent)
-    : QWidget(parent), m_id(std::move(id)), m_container(container), m_product(container.read(productProvider, m_id))
+    : QWidget(parent), m_id(std::move(id)), m_container(container), m_product(product_screens::freshProduct(container, m_id))
 {
     setObjectName(QStringLiteral("editProductScreen"));
     setAutoFillBackground(true);
@@ -137,7 +131,9 @@ void EditProductScreen::_render()
         return; // the form keeps the user's edits whatever is fetched later
     delete m_statePage;
     const AsyncValue<ProductModel> &value = m_product.value();
-    if (value.hasValue() && !value.hasError()) {
+    // Filled from the fetch made on opening, never from a value cached earlier:
+    // the stock check compares with what the backend holds now.
+    if (value.hasValue() && !value.hasError() && !value.isLoading()) {
         m_formPage = _buildForm();
         m_pages->addWidget(m_formPage);
         m_pages->setCurrentWidget(m_formPage);
@@ -222,7 +218,7 @@ QWidget *EditProductScreen::_buildForm()
 
     column->addWidget(sectionHeading(QStringLiteral("Stock Management"), form));
     m_quantity = new CustomInput({.label = QStringLiteral("Current Quantity"), .hint = QStringLiteral("0"),
-                                  .inputType = InputType::number, .validator = amountCheck(), .required = true},
+                                  .inputType = InputType::number, .validator = quantityCheck(), .required = true},
                                  form);
     column->addWidget(m_quantity);
     m_lowStockAlert = new CustomInput({.label = QStringLiteral("Low Stock Alert (Optional)"),
@@ -394,15 +390,15 @@ Json EditProductScreen::_requestBody(const std::optional<QString> &stockReason,
               {"unit_id", json::toStd(m_selectedUnitId.value_or(QString()))},
               {"cost_price", readDecimalText(m_costPrice->text()).value_or(0.0)},
               {"selling_price", readDecimalText(m_sellingPrice->text()).value_or(0.0)},
-              {"quantity", m_quantity->text().toLongLong()},
+              {"quantity", quantityOf(m_quantity->text())},
               {"is_active", activeSwitch()->isChecked()},
               {"is_featured", featuredSwitch()->isChecked()}};
     // Every optional field goes out, so that one the user cleared is cleared
     // on the backend too.
     body["description"] = json::toStd(m_description->text().trimmed());
     body["barcode"] = textOrNull(m_barcode->text().trimmed());
-    const std::optional<qint64> alert = wholeNumber(m_lowStockAlert->text());
-    body["low_stock_alert"] = alert ? Json(*alert) : Json(nullptr);
+    const QString alert = m_lowStockAlert->text();
+    body["low_stock_alert"] = alert.isEmpty() ? Json(nullptr) : Json(quantityOf(alert));
     body["notes"] = json::toStd(m_notes->text().trimmed());
     const std::optional<QDate> expiry = m_expiryBox->date();
     body["expiry_date"] = expiry ? Json(json::toStd(expiry->toString(Qt::ISODate))) : Json(nullptr);
@@ -443,7 +439,7 @@ QCoro::Task<> EditProductScreen::_submitForm()
 
     QPointer<EditProductScreen> self(this);
     std::optional<QString> stockReason;
-    if (m_quantity->text().toLongLong() != m_loadedQuantity) {
+    if (quantityOf(m_quantity->text()) != m_loadedQuantity) {
         stockReason = co_await _requestStockAdjustmentReason();
         if (!self || !stockReason)
             co_return;
@@ -481,7 +477,9 @@ QCoro::Task<> EditProductScreen::_submitForm()
                 co_return;
         }
     } catch (const std::exception &error) {
-        if (self)
+        if (self && KeptWrite::showIfKept(this, error))
+            product_screens::leave(this); // sent later: the form is done
+        else if (self)
             SnackBar::error(this, QStringLiteral("Failed to update product: ") + getErrorMessage(error));
     }
     if (self)

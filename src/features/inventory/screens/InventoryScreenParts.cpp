@@ -6,6 +6,7 @@
 #include "core/utils/Formatters.h"
 #include "core/widgets/SkeletonBlock.h"
 #include "core/widgets/SkeletonPulse.h"
+#include "features/inventory/screens/ProductScreenParts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -542,14 +543,6 @@ private:
     std::function<QColor()> m_color;
 };
 
-QLabel *styledLabel(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(style.font());
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(color)));
-    return label;
-}
-
 } // namespace
 
 ImportExcelDialog::ImportExcelDialog(QWidget *context, std::shared_ptr<ImportProgress> progress)
@@ -559,8 +552,8 @@ ImportExcelDialog::ImportExcelDialog(QWidget *context, std::shared_ptr<ImportPro
     m_bar = new ImportBar([this] { return m_progress->progress(); }, [this] { return barColor(); }, panel());
     body()->addWidget(m_bar);
     auto *statusRow = new QHBoxLayout;
-    m_status = styledLabel({}, AppTypography::bodySmall(), textMuted, panel());
-    m_percent = styledLabel({}, AppTypography::labelMedium().withWeight(600), importOrange, panel());
+    m_status = product_screens::text({}, AppTypography::bodySmall(), textMuted, panel());
+    m_percent = product_screens::text({}, AppTypography::labelMedium().withWeight(600), importOrange, panel());
     statusRow->addWidget(m_status, 1);
     statusRow->addWidget(m_percent);
     body()->addLayout(statusRow);
@@ -651,17 +644,17 @@ void ImportExcelDialog::_showResult()
         const QString counts = QStringLiteral("✓ ") + json::displayText(json::member(*map, "created"))
                                + QStringLiteral(" new  •  ↻ ") + json::displayText(json::member(*map, "updated"))
                                + QStringLiteral(" updated");
-        m_resultLabels << styledLabel(counts, AppTypography::bodyMedium().withWeight(500), textDark, m_resultBox);
+        m_resultLabels << product_screens::text(counts, AppTypography::bodyMedium().withWeight(500), textDark, m_resultBox);
         const Json &errors = json::member(*map, "errors");
         if (errors.is_array() && !errors.empty()) {
-            m_resultLabels << styledLabel(QStringLiteral("⚠ %1 row errors").arg(errors.size()),
+            m_resultLabels << product_screens::text(QStringLiteral("⚠ %1 row errors").arg(errors.size()),
                                           AppTypography::bodySmall().withWeight(500), importYellow, m_resultBox);
         }
         for (QLabel *label : std::as_const(m_resultLabels))
             lines->addWidget(label);
         body()->addWidget(m_resultBox);
     } else {
-        auto *failure = styledLabel(std::get<QString>(result), AppTypography::bodyMedium(), importRed, panel());
+        auto *failure = product_screens::text(std::get<QString>(result), AppTypography::bodyMedium(), importRed, panel());
         failure->setWordWrap(true);
         m_resultLabels << failure;
         body()->addWidget(failure);

@@ -12,6 +12,7 @@
 #include "core/widgets/FilterChip.h"
 #include "core/widgets/LazyGridView.h"
 #include "core/widgets/PullToRefresh.h"
+#include "core/widgets/WidgetKit.h"
 #include "features/inventory/screens/InventoryScreenParts.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "features/shared/providers/CatalogueProviders.h"
@@ -103,10 +104,10 @@ QWidget *PremiumDesktopInventoryScreen::_buildHeader()
     top->addWidget(iconTile(header));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    auto *title = new QLabel(QStringLiteral("Inventory"), header);
+    auto *title = WidgetKit::plainLabel(QStringLiteral("Inventory"), header);
     title->setFont(AppTypography::headlineSmall().withWeight(700).font());
     title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(headerTitle)));
-    m_countLabel = new QLabel(header);
+    m_countLabel = WidgetKit::plainLabel({}, header);
     m_countLabel->setFont(AppTypography::bodyMedium().font());
     m_countLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(headerMuted)));
     titles->addWidget(title);

@@ -9,7 +9,9 @@
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
+#include "core/widgets/KeptWrite.h"
 #include "core/widgets/SnackBar.h"
+#include "core/widgets/WidgetKit.h"
 #include "features/inventory/screens/BackOfficeListParts.h"
 #include "features/shared/providers/CatalogueProviders.h"
 
@@ -159,12 +161,16 @@ QCoro::Task<> ProductCategoriesScreen::_saveCategory(QPointer<AppDialog> dialog,
         dialog->done(1);
         SnackBar::success(this, category ? tr("Category updated successfully") : tr("Category added successfully"));
     } catch (...) {
-        const QString message = getErrorMessage(std::current_exception());
+        const std::exception_ptr error = std::current_exception();
         if (!self || !isDialogOpen(dialog))
             co_return;
+        if (KeptWrite::showIfKept(this, error)) {
+            dialog->done(1); // sent later: the dialog is done
+            co_return;
+        }
         if (saveButton)
             saveButton->setLoading(false);
-        SnackBar::error(this, message);
+        SnackBar::error(this, getErrorMessage(error));
     }
 }
 
@@ -172,7 +178,7 @@ QCoro::Task<> ProductCategoriesScreen::_deleteCategory(CategoryModel category)
 {
     QPointer self(this);
     auto *confirm = new AppDialog(this, {.title = tr("Delete Category"), .width = 440});
-    auto *question = new QLabel(tr("Are you sure you want to delete \"%1\"?\n\n"
+    auto *question = WidgetKit::plainLabel(tr("Are you sure you want to delete \"%1\"?\n\n"
                                    "Note: Products in this category will need to be reassigned.")
                                     .arg(category.name));
     question->setObjectName(QStringLiteral("confirmText"));
@@ -195,8 +201,8 @@ QCoro::Task<> ProductCategoriesScreen::_deleteCategory(CategoryModel category)
         if (self)
             SnackBar::success(this, tr("Category deleted successfully"));
     } catch (...) {
-        const QString message = getErrorMessage(std::current_exception());
-        if (self)
-            SnackBar::error(this, message);
+        const std::exception_ptr error = std::current_exception();
+        if (self && !KeptWrite::showIfKept(this, error))
+            SnackBar::error(this, getErrorMessage(error));
     }
 }

@@ -7,8 +7,9 @@
 #include "core/theme/AppTypography.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
-#include "core/widgets/CustomButton.h"
 #include "core/widgets/AppDialog.h"
+#include "core/widgets/CustomButton.h"
+#include "core/widgets/KeptWrite.h"
 #include "core/widgets/NetworkImage.h"
 #include "core/widgets/ProgressIndicator.h"
 #include "core/widgets/QrCodeView.h"
@@ -41,6 +42,7 @@ class InfoValue : public QLabel
 public:
     InfoValue(const QString &text, const QColor &color, QWidget *parent) : QLabel(text, parent), m_color(color)
     {
+        setTextFormat(Qt::PlainText);
         setFont(AppTypography::bodyMedium().withWeight(600));
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, color);
@@ -177,7 +179,7 @@ ProductDetailScreen::ProductDetailScreen(QString id, ProviderContainer &containe
       m_container(container),
       m_currentUser(currentUser ? std::move(currentUser)
                                 : CurrentUser([&container] { return container.read(authProvider).state().user(); })),
-      m_product(container.read(productProvider, m_id))
+      m_product(product_screens::freshProduct(container, m_id))
 {
     setObjectName(QStringLiteral("productDetailScreen"));
     setAttribute(Qt::WA_StyledBackground);
@@ -534,24 +536,29 @@ QCoro::Task<> ProductDetailScreen::_deleteProduct(ProductModel product)
     QPointer<ModalOverlay> progress = deletionProgress(this);
     ProviderContainer &container = m_container;
     const QString id = m_id;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         co_await container.read(productServiceProvider).deleteProduct(id);
-        container.read(productListProvider).removeProduct(id);
-    } catch (const std::exception &error) {
-        failure = getErrorMessage(error);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    const bool kept = failure && KeptWrite::isKept(failure);
+    if (!failure || kept)
+        container.read(productListProvider).removeProduct(id);
     if (!self)
         co_return;
     if (progress)
         progress->done(ModalOverlay::noAnswer);
-    if (failure) {
-        SnackBar::error(this, QStringLiteral("Failed to delete product: ") + *failure);
+    if (failure && !kept) {
+        SnackBar::error(this, QStringLiteral("Failed to delete product: ") + getErrorMessage(failure));
         co_return;
     }
     QWidget *window = this->window();
     leave(this);
-    SnackBar::success(window, product.name + QStringLiteral(" deleted successfully"));
+    if (kept)
+        KeptWrite::showIfKept(window, failure); // sent later: the sheet is done
+    else
+        SnackBar::success(window, product.name + QStringLiteral(" deleted successfully"));
 }
 
 QCoro::Task<> ProductDetailScreen::_showQrLabel(ProductModel product)

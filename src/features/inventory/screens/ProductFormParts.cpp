@@ -5,7 +5,9 @@
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/Clock.h"
+#include "core/utils/InputValidator.h"
 #include "core/widgets/ToggleSwitch.h"
+#include "features/inventory/screens/ProductScreenParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,19 +25,11 @@ constexpr QColor captionGrey = argbColor(0xFF757575);
 constexpr QColor paleOrange = argbColor(0xFFFFF3E0);
 constexpr QColor fieldBorder = argbColor(0xFFE0E0E0);
 
-QLabel *textLabel(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(style.font());
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::cssColor(color)));
-    return label;
-}
-
 } // namespace
 
 QLabel *sectionHeading(const QString &text, QWidget *parent)
 {
-    QLabel *heading = textLabel(text, AppTypography::titleMedium().withWeight(600), titleColor, parent);
+    QLabel *heading = product_screens::text(text, AppTypography::titleMedium().withWeight(600), titleColor, parent);
     heading->setContentsMargins(0, 12, 0, 0);
     return heading;
 }
@@ -50,14 +44,24 @@ FieldValidator amountCheck()
     return fieldCheck(Validators::compose({Validators::required, Validators::numeric(), Validators::minValue(0)}));
 }
 
+FieldValidator quantityCheck()
+{
+    return [](const QString &text) -> std::optional<QString> {
+        const QString message = InputValidator::getQuantityError(text);
+        return message.isEmpty() ? std::nullopt : std::optional<QString>(message);
+    };
+}
+
 FieldValidator alertLevelCheck()
 {
     return [](const QString &text) -> std::optional<QString> {
-        bool whole = false;
-        if (text.isEmpty() || (text.toLongLong(&whole) >= 0 && whole))
-            return std::nullopt;
-        return QStringLiteral("Please enter a valid number");
+        return text.isEmpty() ? std::nullopt : quantityCheck()(text);
     };
+}
+
+qint64 quantityOf(const QString &text)
+{
+    return text.trimmed().toLongLong();
 }
 
 QList<add_product_detail::ChoiceBlock::Entry> categoryEntries(const QList<CategoryModel> &categories)
@@ -94,8 +98,8 @@ ExpiryDateBox::ExpiryDateBox(QWidget *parent) : QWidget(parent)
     row->addWidget(icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(textLabel(QStringLiteral("Expiry Date (Optional)"), AppTypography::caption(), captionGrey, this));
-    m_value = textLabel({}, AppTypography::bodyLarge(), titleColor, this);
+    texts->addWidget(product_screens::text(QStringLiteral("Expiry Date (Optional)"), AppTypography::caption(), captionGrey, this));
+    m_value = product_screens::text({}, AppTypography::bodyLarge(), titleColor, this);
     m_value->setObjectName(QStringLiteral("expiryValue"));
     texts->addWidget(m_value);
     row->addLayout(texts, 1);
@@ -166,8 +170,8 @@ ProductFlagsPanel::ProductFlagsPanel(QWidget *parent) : QWidget(parent)
         row->setContentsMargins(0, 8, 0, 8);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        texts->addWidget(textLabel(title, AppTypography::titleSmall().withWeight(600), titleColor, this));
-        texts->addWidget(textLabel(subtitle, AppTypography::bodySmall(), captionGrey, this));
+        texts->addWidget(product_screens::text(title, AppTypography::titleSmall().withWeight(600), titleColor, this));
+        texts->addWidget(product_screens::text(subtitle, AppTypography::bodySmall(), captionGrey, this));
         row->addLayout(texts, 1);
         row->addWidget(toggle);
         return row;

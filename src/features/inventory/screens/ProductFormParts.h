@@ -38,8 +38,13 @@ struct PriceInputs
     CustomInput *selling = nullptr;
 };
 PriceInputs addPricingSection(QVBoxLayout *column, QWidget *form);
-// Empty, or a whole number of at least 0.
+// A stock quantity as the product service checks it: a whole number from 0
+// to 1000000, so a number too large is refused before any request.
+FieldValidator quantityCheck();
+// Empty, or a quantity as above.
 FieldValidator alertLevelCheck();
+// The value of a quantity field its check accepted.
+qint64 quantityOf(const QString &text);
 
 QList<add_product_detail::ChoiceBlock::Entry> categoryEntries(const QList<CategoryModel> &categories);
 QList<add_product_detail::ChoiceBlock::Entry> unitEntries(const QList<UnitModel> &units);

@@ -1,11 +1,14 @@
 #include "features/inventory/screens/ProductScreenParts.h"
 
 #include "core/routing/AppRouter.h"
+#include "core/state/ProviderContainer.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/ProgressIndicator.h"
+#include "core/widgets/WidgetKit.h"
+#include "features/shared/providers/CatalogueProviders.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +18,7 @@ namespace product_screens {
 
 QLabel *text(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = WidgetKit::plainLabel(text, parent);
     label->setFont(style);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -75,6 +78,12 @@ void leave(QWidget *screen)
 {
     if (AppRouter *router = AppRouter::of(screen); router && router->canPop())
         router->pop();
+}
+
+AsyncNotifier<ProductModel> &freshProduct(ProviderContainer &container, const QString &id)
+{
+    container.invalidate(productProvider, id); // nothing to do when never read
+    return container.read(productProvider, id);
 }
 
 } // namespace product_screens

@@ -8,8 +8,12 @@
 
 #include <exception>
 
+class ProviderContainer;
 class QLabel;
 class QWidget;
+struct ProductModel;
+template<class T>
+class AsyncNotifier;
 
 // Pieces the product sheet, the edit form and the receive screen share.
 namespace product_screens {
@@ -36,5 +40,9 @@ QWidget *loadFailedView(std::exception_ptr error, QWidget *screen);
 
 // Back to the previous route, when the screen is shown by a router.
 void leave(QWidget *screen);
+
+// The product of `id`, fetched again now: another till may have changed it
+// since it was cached (a value held earlier stays readable until the answer).
+AsyncNotifier<ProductModel> &freshProduct(ProviderContainer &container, const QString &id);
 
 } // namespace product_screens

@@ -7,6 +7,7 @@
 #include "core/utils/DecimalText.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Exceptions.h"
+#include "core/utils/InputValidator.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/ProgressIndicator.h"
@@ -21,7 +22,6 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
-#include <QUuid>
 #include <QVBoxLayout>
 
 using add_product_detail::ChoiceBlock;
@@ -38,11 +38,14 @@ qint64 quantityOf(const QString &text)
     return ok ? value : 0;
 }
 
+// At least one, and within the product checks' limit.
 std::optional<QString> quantityCheck(const QString &text)
 {
-    if (quantityOf(text) < 1)
+    const qint64 quantity = quantityOf(text);
+    if (quantity < 1)
         return QStringLiteral("Enter a quantity above zero");
-    return std::nullopt;
+    const QString limit = InputValidator::getQuantityError(QString::number(quantity));
+    return limit.isEmpty() ? std::nullopt : std::optional<QString>(limit);
 }
 
 std::optional<QString> priceCheck(const QString &text)
@@ -271,13 +274,21 @@ QCoro::Task<> ReceiveStockScreen::_receive()
                                                         {"unit_price", price}}})}};
             PurchaseRequestOptions createOptions;
             createOptions.skipOfflineQueue = true;
-            const PurchaseModel purchase = co_await purchases.createPurchase(body, createOptions);
-            if (purchase.items.size() != 1 || !purchase.items.first().id)
-                throw AppException(QStringLiteral("The purchase order was created without a receivable line."));
-            receipt = PendingReceipt{purchase.id, *purchase.items.first().id,
-                                     QUuid::createUuid().toString(QUuid::WithoutBraces)};
+            createOptions.idempotencyKey = m_createKey.key();
+            std::optional<PurchaseModel> purchase;
+            try {
+                purchase = co_await purchases.createPurchase(body, createOptions);
+            } catch (const std::exception &error) {
+                if (self)
+                    m_createKey.failed(error);
+                throw;
+            }
             if (!self)
                 co_return; // the purchase stays unreceived
+            m_createKey.succeeded();
+            if (purchase->items.size() != 1 || !purchase->items.first().id)
+                throw AppException(QStringLiteral("The purchase order was created without a receivable line."));
+            receipt = PendingReceipt{purchase->id, *purchase->items.first().id};
         }
         const Json lines = Json::array({Json{{"purchase_item_id", json::toStd(receipt->purchaseItemId)},
                                              {"quantity", quantity},
@@ -286,11 +297,12 @@ QCoro::Task<> ReceiveStockScreen::_receive()
         // under GCC 12; a named one is copied properly.
         PurchaseRequestOptions receiptOptions;
         receiptOptions.skipOfflineQueue = true;
-        receiptOptions.idempotencyKey = receipt->idempotencyKey;
+        receiptOptions.idempotencyKey = m_receiptKey.key();
         try {
             co_await purchases.receivePurchase(receipt->purchaseId, lines, notes, receiptOptions);
         } catch (const std::exception &error) {
             if (self) {
+                m_receiptKey.failed(error);
                 m_pendingReceipt = receipt;
                 SnackBar::error(this, QStringLiteral("Could not receive stock: ") + getErrorMessage(error)
                                           + QStringLiteral(" The purchase was recorded; press the button again to receive it."));
@@ -300,6 +312,7 @@ QCoro::Task<> ReceiveStockScreen::_receive()
         }
         if (!self)
             co_return;
+        m_receiptKey.succeeded();
         m_pendingReceipt.reset();
         container.invalidate(productProvider, productId);
         container.read(productListProvider).loadProducts();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/RetryKey.h"
 #include "features/suppliers/models/SupplierModel.h"
 
 #include <QCoroTask>
@@ -29,10 +30,12 @@ class ChoiceBlock;
 // product and the shared product list are fetched again.
 //
 // Both calls stay out of the offline queue: the user sees a failure and may
-// press again. When the purchase was created but its receipt failed, the
-// next press receives that same purchase line (with the quantity and cost
-// then in the form) under the failed receipt's idempotency key, so a press
-// never records a second purchase nor receives one twice.
+// press again. Each call keeps its idempotency key while its outcome is
+// unknown (RetryKey), so a press after a lost reply repeats the same create
+// or receipt. When the purchase was created but its receipt failed, the next
+// press receives that same purchase line (with the quantity and cost then in
+// the form), so a press never records a second purchase nor receives one
+// twice.
 class ReceiveStockScreen : public QWidget
 {
     Q_OBJECT
@@ -58,7 +61,6 @@ private:
     {
         QString purchaseId;
         QString purchaseItemId;
-        QString idempotencyKey;
     };
 
     void _render();
@@ -87,4 +89,6 @@ private:
     std::optional<SupplierModel> m_selectedSupplier;
     bool m_isSaving = false;
     std::optional<PendingReceipt> m_pendingReceipt;
+    RetryKey m_createKey;
+    RetryKey m_receiptKey;
 };

@@ -8,6 +8,7 @@
 #include "core/utils/Exceptions.h"
 #include "core/utils/IsoDateTime.h"
 #include "core/widgets/SnackBar.h"
+#include "core/widgets/WidgetKit.h"
 #include "features/inventory/screens/BackOfficeListParts.h"
 
 #include <QFontMetrics>
@@ -152,7 +153,7 @@ QWidget *StockMovementHistoryScreen::_buildCard(const Json &movement)
 
     QLabel *notes = nullptr;
     if (const auto text = json::optString(movement, "notes")) {
-        notes = new QLabel(*text);
+        notes = WidgetKit::plainLabel(*text);
         notes->setObjectName(QStringLiteral("movementNotes"));
         notes->setTextFormat(Qt::PlainText);
         notes->setWordWrap(true);

@@ -8,6 +8,7 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/SnackBar.h"
+#include "core/widgets/WidgetKit.h"
 #include "features/notifications/providers/NotificationProviders.h"
 
 #include <QDialog>
@@ -62,7 +63,7 @@ QString iconNameFor(NotificationType type)
 
 QLabel *textLabel(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent = nullptr)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = WidgetKit::plainLabel(text, parent);
     label->setFont(style.font());
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);

@@ -41,6 +41,8 @@ CustomerModel CustomerModel::fromJson(const Json &json)
     customer.shopId = optionalString(json, "shop_id");
     customer.createdAt = requireDate(json, "created_at");
     customer.updatedAt = requireDate(json, "updated_at");
+    customer.createdAtMicroseconds = extraMicroseconds(json, "created_at");
+    customer.updatedAtMicroseconds = extraMicroseconds(json, "updated_at");
     customer.createdById = optionalString(json, "created_by_id");
     return customer;
 }
@@ -61,8 +63,8 @@ Json CustomerModel::toJson() const
     json["is_active"] = isActive;
     json["notes"] = text(notes);
     json["shop_id"] = text(shopId);
-    json["created_at"] = json::toStd(IsoDateTime::format(createdAt));
-    json["updated_at"] = json::toStd(IsoDateTime::format(updatedAt));
+    json["created_at"] = json::toStd(IsoDateTime::format(createdAt, createdAtMicroseconds));
+    json["updated_at"] = json::toStd(IsoDateTime::format(updatedAt, updatedAtMicroseconds));
     json["created_by_id"] = text(createdById);
     return json;
 }

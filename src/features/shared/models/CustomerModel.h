@@ -25,6 +25,9 @@ struct CustomerModel
     std::optional<QString> shopId;
     QDateTime createdAt;
     QDateTime updatedAt;
+    // Beyond the two times' milliseconds, 0 to 999.
+    int createdAtMicroseconds = 0;
+    int updatedAtMicroseconds = 0;
     std::optional<QString> createdById;
 
     // Amounts are read leniently (unreadable or missing give 0); any other

@@ -41,6 +41,7 @@ ProductModel ProductModel::fromJson(const Json &json)
     product.isFeatured = boolOr(json, "is_featured", false);
     product.notes = optionalString(json, "notes");
     product.expiryDate = lenientDate(json, "expiry_date");
+    product.expiryDateMicroseconds = product.expiryDate ? extraMicroseconds(json, "expiry_date") : 0;
     product.createdAt = lenientDate(json, "created_at").value_or(readAt);
     product.updatedAt = lenientDate(json, "updated_at").value_or(readAt);
     return product;
@@ -65,7 +66,7 @@ Json ProductModel::toJson() const
     json["is_active"] = isActive;
     json["is_featured"] = isFeatured;
     json["notes"] = textOrNull(notes);
-    json["expiry_date"] = expiryDate ? Json(json::toStd(IsoDateTime::format(*expiryDate))) : Json(nullptr);
+    json["expiry_date"] = expiryDate ? Json(json::toStd(IsoDateTime::format(*expiryDate, expiryDateMicroseconds))) : Json(nullptr);
     return json;
 }
 

@@ -30,6 +30,7 @@ struct ProductModel
     bool isFeatured = false;
     std::optional<QString> notes;
     std::optional<QDateTime> expiryDate;
+    int expiryDateMicroseconds = 0; // beyond expiryDate's milliseconds, 0 to 999
     QDateTime createdAt;
     QDateTime updatedAt;
 

@@ -80,4 +80,10 @@ QDateTime requireDate(const Json &object, const char *key)
     return IsoDateTime::parse(requireString(object, key));
 }
 
+int extraMicroseconds(const Json &object, const char *key)
+{
+    const Json &value = json::member(object, key);
+    return value.is_string() ? IsoDateTime::extraMicroseconds(json::toQString(value.get<std::string>())) : 0;
+}
+
 } // namespace RecordReader

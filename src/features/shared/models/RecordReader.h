@@ -24,4 +24,7 @@ bool boolOr(const Json &object, const char *key, bool fallback);
 std::optional<QDateTime> lenientDate(const Json &object, const char *key);
 // An ISO 8601 text; absent, non-text or malformed fails.
 QDateTime requireDate(const Json &object, const char *key);
+// The microseconds beyond the milliseconds of an ISO 8601 text (0 to 999);
+// 0 for anything else. Never throws.
+int extraMicroseconds(const Json &object, const char *key);
 } // namespace RecordReader
