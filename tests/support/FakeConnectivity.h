@@ -15,7 +15,9 @@ public:
         ++m_queries;
         if (m_failing)
             throw std::runtime_error("connectivity query failed");
-        co_return m_kinds;
+        // A copy: GCC 12 moves a member named in co_return, emptying it.
+        const QStringList kinds = m_kinds;
+        co_return kinds;
     }
 
     void setKinds(const QStringList &kinds) { m_kinds = kinds; }

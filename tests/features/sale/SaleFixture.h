@@ -26,7 +26,7 @@ struct SaleFixture
     SaleFixture()
     {
         AppDurations::current().replayPause = std::chrono::milliseconds(0);
-        AppLogger::setLineWriter([](const QString &) {});
+        AppLogger::setLineWriter([](const QString &) {}); // failures are logged on purpose here
         DatabaseHelper::instance().initializeForShop(net.shopId());
         OfflineQueueService::instance().initialize();
         sales = &installSaleRoutes(net.backend);
@@ -105,11 +105,17 @@ struct SaleFixture
         products->update(productId, Json{{"selling_price", price}}, true);
     }
 
+    // One replay pass of the queue through the app's client.
     void replay()
     {
         auto &sync = OfflineSyncService::instance();
-        sync.initialize(net.client(), net.secureStorage());
-        sync.dispose();
+        if (!m_syncStarted) {
+            // Its start-up check fails, so the only pass is the one run here.
+            connectivity.fake.setFailing(true);
+            sync.initialize(net.client(), net.secureStorage());
+            connectivity.fake.setFailing(false);
+            m_syncStarted = true;
+        }
         (void)QTest::qWaitFor([&] { return !sync.isSyncing(); }, 10000);
         testing::await(sync.syncOfflineQueue());
     }
@@ -141,6 +147,7 @@ struct SaleFixture
 
 private:
     std::unique_ptr<CurrentSaleNotifier> m_checkout;
+    bool m_syncStarted = false;
 };
 
 // The user text of the task's failure, or "(no failure)".
