@@ -183,6 +183,26 @@ private Q_SLOTS:
         QVERIFY((*request.body)["client_request_id"].is_string());
     }
 
+    void theRequestAndTheLocalSaleTakeTheirIdsFromTheUuidSource()
+    {
+        SaleFixture fx;
+        fx.connectivity.fake.setKinds({"none"});
+        int drawn = 0;
+        SaleService service(fx.net.client(), fx.net.secureStorage(), nullptr,
+                            [&drawn] { return QStringLiteral("uuid-%1").arg(++drawn); });
+        const SaleModel fresh = testing::await(cashSale(service));
+        const SaleModel retried = testing::await(service.createSale(std::nullopt, std::nullopt, std::nullopt,
+                                                                    twoLines(), std::nullopt, 207, 23,
+                                                                    PaymentMethod::cash, std::nullopt,
+                                                                    QStringLiteral("kept-id")));
+        QCOMPARE(fresh.id, QString("uuid-2"));
+        QCOMPARE(retried.id, QString("uuid-3"));
+        const auto queued = fx.queued();
+        QCOMPARE(queued.size(), size_t(2));
+        QCOMPARE(json::stringOr(*queued[0].body, "client_request_id"), QString("uuid-1"));
+        QCOMPARE(json::stringOr(*queued[1].body, "client_request_id"), QString("kept-id"));
+    }
+
     void withoutAStoredShopTheUsersShopNameIsKept()
     {
         SaleFixture fx;

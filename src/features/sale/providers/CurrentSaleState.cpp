@@ -2,31 +2,31 @@
 
 #include <algorithm>
 
+namespace {
+
+template<class Field, class Change>
+void replaceIfGiven(Field &field, std::optional<Change> &change)
+{
+    if (change)
+        field = std::move(*change);
+}
+
+} // namespace
+
 CurrentSaleState CurrentSaleState::copyWith(Changes changes) const
 {
     CurrentSaleState next = *this;
-    const auto take = [](auto &field, auto &change) {
-        if (change)
-            field = std::move(*change);
-    };
-    if (changes.selectedPaymentMethod)
-        next.selectedPaymentMethod = changes.selectedPaymentMethod;
-    if (changes.amountPaid)
-        next.amountPaid = changes.amountPaid;
-    if (changes.customerId)
-        next.customerId = std::move(changes.customerId);
-    if (changes.customerName)
-        next.customerName = std::move(changes.customerName);
-    if (changes.customerPhone)
-        next.customerPhone = std::move(changes.customerPhone);
-    if (changes.notes)
-        next.notes = std::move(changes.notes);
-    take(next.isProcessing, changes.isProcessing);
+    replaceIfGiven(next.selectedPaymentMethod, changes.selectedPaymentMethod);
+    replaceIfGiven(next.amountPaid, changes.amountPaid);
+    replaceIfGiven(next.customerId, changes.customerId);
+    replaceIfGiven(next.customerName, changes.customerName);
+    replaceIfGiven(next.customerPhone, changes.customerPhone);
+    replaceIfGiven(next.notes, changes.notes);
+    replaceIfGiven(next.isProcessing, changes.isProcessing);
     next.errorMessage = std::move(changes.errorMessage);
-    if (changes.completedSale)
-        next.completedSale = std::move(changes.completedSale);
-    take(next.wasOffline, changes.wasOffline);
-    take(next.priceChanges, changes.priceChanges);
+    replaceIfGiven(next.completedSale, changes.completedSale);
+    replaceIfGiven(next.wasOffline, changes.wasOffline);
+    replaceIfGiven(next.priceChanges, changes.priceChanges);
     return next;
 }
 

@@ -109,7 +109,7 @@ QCoro::Task<SaleModel> SaleService::createSale(std::optional<QString> customerId
                                                PaymentMethod paymentMethod, std::optional<QList<Json>> payments,
                                                std::optional<QString> clientRequestId)
 {
-    const QString requestId = clientRequestId.value_or(m_uuid());
+    const QString requestId = clientRequestId ? *clientRequestId : m_uuid();
     const std::optional<QString> name = cleaned(customerName, InputSanitizer::sanitizeName);
     std::optional<QString> phone;
     if (customerPhone && !customerPhone->isEmpty()) {
