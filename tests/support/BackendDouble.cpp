@@ -235,6 +235,7 @@ BackendReply BackendDouble::answer(const RecordedRequest &request)
     if (scripted) {
         reply.delayMs = scripted->delayMs;
         reply.noAnswer = reply.noAnswer || scripted->noAnswer;
+        reply.closesConnection = reply.closesConnection || scripted->closesConnection;
     }
     return reply;
 }
@@ -280,6 +281,10 @@ std::optional<BackendReply> BackendDouble::refuseUnauthorised(const RecordedRequ
 
 void BackendDouble::deliver(QTcpSocket *socket, const BackendReply &reply)
 {
+    if (reply.closesConnection) {
+        QTimer::singleShot(0, socket, [socket] { socket->abort(); });
+        return;
+    }
     if (reply.noAnswer) {
         m_held.removeIf([](const HeldRequest &held) { return held.socket.isNull(); });
         BackendReply later = reply;

@@ -67,7 +67,8 @@ public:
     // --- scripts: override the answer to matching requests. A script answers
     // before the token check and the idempotency replay, and its answer is
     // never replayed; a BackendReply::route() script lets the route answer
-    // as usual, only later (after()) or on release (held()).
+    // as usual, only later (after()), on release (held()) or never, its
+    // connection closed (closed()).
     void scriptOnce(const QString &method, const QString &path, BackendReply reply);
     void scriptAlways(const QString &method, const QString &path, BackendReply reply);
     // times: how many requests it answers (RouteScripts::Persistent: all).

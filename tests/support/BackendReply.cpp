@@ -62,6 +62,13 @@ BackendReply BackendReply::held() const
     return copy;
 }
 
+BackendReply BackendReply::closed() const
+{
+    BackendReply copy = *this;
+    copy.closesConnection = true;
+    return copy;
+}
+
 Json BackendReply::bodyJson() const
 {
     return json::parse(body).value_or(Json());

@@ -18,6 +18,7 @@ struct BackendReply
     int delayMs = 0;        // answer this long after the request arrived
     bool noAnswer = false;  // held: no answer until released or dropped
     bool fromRoute = false; // in a script: the route answers, after delayMs
+    bool closesConnection = false; // the connection is closed instead of answered
 
     static BackendReply json(int status, const Json &body);
     static BackendReply raw(int status, const QByteArray &body,
@@ -38,6 +39,9 @@ struct BackendReply
     BackendReply after(int ms) const;
     // A copy held without an answer until BackendDouble::releaseHeldRequests().
     BackendReply held() const;
+    // A copy whose connection is closed instead of answered (a route script
+    // still applies the request first).
+    BackendReply closed() const;
     // The body as JSON; null when it is empty or not JSON.
     Json bodyJson() const;
     bool isSuccess() const { return status >= 200 && status < 300; }

@@ -5,6 +5,7 @@
 #include "CatalogueRoutes.h"
 #include "CustomerRoutes.h"
 #include "PurchaseRoutes.h"
+#include "SaleRoutes.h"
 #include "SupplierRoutes.h"
 #include "DashboardRoutes.h"
 
@@ -168,6 +169,7 @@ void seedBackOffice(BackendDouble &backend)
     addSupplier(backend, Json{{"name", "Kampala Wholesale Ltd"}, {"phone", "+256414555666"}});
     addSupplier(backend, Json{{"name", "Jinja Fresh Supplies"}, {"phone", "+256434777888"}});
     installPurchaseRoutes(backend);
+    installSaleRoutes(backend);
 }
 
 void seedStockMovements(BackendDouble &backend)

@@ -18,5 +18,5 @@ struct DemoSignIn
 // units and products at "/categories/", "/units/" and "/products/", with the
 // product uploads of installCatalogueRoutes, the day's figures of
 // installDashboardRoutes, and a few stock movements with the lists of
-// installBackOfficeRoutes.
+// installBackOfficeRoutes, and records sales at "/sales/" (installSaleRoutes).
 DemoSignIn seedDemoData(BackendDouble &backend);

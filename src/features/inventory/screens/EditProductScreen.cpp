@@ -13,6 +13,7 @@
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/KeptWrite.h"
 #include "core/widgets/ProgressIndicator.h"
+#include "core/widgets/KeptWrite.h"
 #include "core/widgets/SnackBar.h"
 #include "core/widgets/ToggleSwitch.h"
 #include "features/inventory/screens/AddProductParts.h"

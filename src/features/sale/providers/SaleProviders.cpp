@@ -2,13 +2,19 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/services/ApiClientProvider.h"
+#include "core/services/SecureStorageService.h"
 
 const Provider<SaleService> saleServiceProvider("saleServiceProvider", [](ProviderContainer &container) {
-    return std::make_unique<SaleService>(container.read(apiClientProvider));
+    return std::make_unique<SaleService>(container.read(apiClientProvider),
+                                         container.read(secureStorageServiceProvider));
 });
 
 const Provider<DashboardStatsNotifier> dashboardStatsProvider("dashboardStatsProvider", [](ProviderContainer &container) {
     return std::make_unique<DashboardStatsNotifier>(container.read(saleServiceProvider));
+});
+
+const Provider<CurrentSaleNotifier> currentSaleProvider("currentSaleProvider", [](ProviderContainer &container) {
+    return std::make_unique<CurrentSaleNotifier>(container.read(saleServiceProvider), container);
 });
 
 const Provider<pos::CartNotifier> pos::cartProvider("cartProvider", [](ProviderContainer &) {

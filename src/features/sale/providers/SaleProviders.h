@@ -2,6 +2,7 @@
 
 #include "core/state/ProviderContainer.h"
 #include "features/sale/providers/CartNotifier.h"
+#include "features/sale/providers/CurrentSaleNotifier.h"
 #include "features/sale/providers/DashboardStatsNotifier.h"
 #include "features/sale/services/SaleService.h"
 
@@ -9,6 +10,8 @@
 extern const Provider<SaleService> saleServiceProvider;
 // The day's figures.
 extern const Provider<DashboardStatsNotifier> dashboardStatsProvider;
+// The checkout's choices, its two sale operations and the last sale.
+extern const Provider<CurrentSaleNotifier> currentSaleProvider;
 
 namespace pos {
 // The one sale basket, of the shop whose local store is open when it is built.
