@@ -11,6 +11,7 @@
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/FilterChip.h"
 #include "core/widgets/LazyGridView.h"
+#include "core/widgets/SearchField.h"
 #include "features/inventory/screens/InventoryScreenParts.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "features/shared/providers/CatalogueProviders.h"
