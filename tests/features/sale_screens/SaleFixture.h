@@ -42,6 +42,9 @@ public:
         layout->addWidget(host->rootWidget());
         window.resize(1280, 720);
         window.show();
+        window.activateWindow(); // focus changes commit quantity edits
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("SaleFixture: the window did not become active");
     }
 
     // Lets the requests a screen started settle before the backend client
