@@ -41,7 +41,7 @@ constexpr QColor red = argbColor(0xFFDC2626);
 constexpr QColor redTint = argbColor(0xFFFEE2E2);
 constexpr QColor disabledFill = argbColor(0xFFE2E8F0);
 constexpr QColor disabledText = argbColor(0xFF94A3B8);
-constexpr int panelWidth = 380;
+constexpr int panelWidth = 360;
 constexpr int tileHeight = 76;
 constexpr int thumbSize = 48;
 constexpr qreal pulseGrowth = 0.02;
@@ -474,6 +474,8 @@ QWidget *PremiumCartPanel::_buildLines()
     m_emptyView = new EmptyView({.icon = QStringLiteral("shopping_basket"), .title = QStringLiteral("Your cart is empty"),
                                  .message = QStringLiteral("Add products to get started")},
                                 m_lines);
+    // The lines take what height is left, down to none in a small window.
+    m_emptyView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_scroll = new QScrollArea(m_lines);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
@@ -484,6 +486,7 @@ QWidget *PremiumCartPanel::_buildLines()
          .discard = [](QWidget *tile) { static_cast<CartItemTile *>(tile)->quantityEditor()->discardEdit(); }},
         0, m_scroll);
     m_tileColumn->setObjectName(QStringLiteral("cartLines"));
+    m_tileColumn->setAttribute(Qt::WA_StyledBackground);
     m_tileColumn->setStyleSheet(QStringLiteral("#cartLines { background: white; }"));
     m_scroll->setWidget(m_tileColumn);
     m_lines->addWidget(m_emptyView);
@@ -831,6 +834,7 @@ CustomerSelectorDialog::CustomerSelectorDialog(QWidget *context, Customers &cust
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
     m_list = new QWidget(scroll);
     auto *rows = new QVBoxLayout(m_list);
     rows->setContentsMargins(0, 0, 0, 0);

@@ -146,11 +146,15 @@ QWidget *PremiumDesktopSaleScreen::_buildHeaderSection()
     m_chipRow->setWidgetResizable(true);
     m_chipRow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chipRow->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_chipRow->setFixedHeight(46);
-    m_chipRow->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_chipRow->setFixedHeight(50); // the chips and, when they overflow, a thin bar under them
+    m_chipRow->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                                            "QScrollBar:horizontal { height: 6px; background: transparent; }"
+                                            "QScrollBar::handle:horizontal { background: %1; border-radius: 3px; }"
+                                            "QScrollBar::add-line, QScrollBar::sub-line { width: 0; }")
+                                 .arg(AppTheme::cssColor(divider)));
     auto *chips = new QWidget(m_chipRow);
     m_chipLayout = new QHBoxLayout(chips);
-    m_chipLayout->setContentsMargins(0, 0, 0, 4);
+    m_chipLayout->setContentsMargins(0, 0, 0, 6);
     m_chipLayout->setSpacing(8);
     m_chipLayout->addStretch();
     m_chipRow->setWidget(chips);
@@ -178,8 +182,7 @@ QWidget *PremiumDesktopSaleScreen::_buildProductGrid()
             }
         },
     };
-    m_grid = new LazyGridView({.maxCellWidth = 180 + 2 * cardBleed, .spacing = 16 - 2 * cardBleed, .margin = 20 - cardBleed,
-                               .aspectRatio = 0.75, .bleed = cardBleed},
+    m_grid = new LazyGridView({.maxCellWidth = 180, .spacing = 16, .margin = 20, .aspectRatio = 0.75, .bleed = cardBleed},
                               std::move(delegate), m_body);
     m_emptyView = new EmptyView({.icon = QStringLiteral("inventory_2"), .title = QStringLiteral("No products found"),
                                  .message = QStringLiteral("Try adjusting your search or category filter")},

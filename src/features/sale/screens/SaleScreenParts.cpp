@@ -44,6 +44,7 @@ void paintShadow(QPainter &painter, const QRectF &box, int depth)
         painter.drawRoundedRect(box.adjusted(-layer / 2.0, layer / 2.0, layer / 2.0, layer), cardRadius + layer / 2.0,
                                 cardRadius + layer / 2.0);
     }
+    painter.setBrush(Qt::NoBrush);
 }
 
 } // namespace
@@ -301,8 +302,10 @@ QuickActionButton::QuickActionButton(QString icon, const QString &label, std::fu
     : QAbstractButton(parent), m_icon(std::move(icon))
 {
     setText(label);
+    setToolTip(label);
     setCursor(Qt::PointingHandCursor);
     setFont(AppTypography::labelLarge().withWeight(600).font());
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();
@@ -312,6 +315,11 @@ QuickActionButton::QuickActionButton(QString icon, const QString &label, std::fu
 QSize QuickActionButton::sizeHint() const
 {
     return {16 + 20 + 8 + fontMetrics().horizontalAdvance(text()) + 16, 40};
+}
+
+QSize QuickActionButton::minimumSizeHint() const
+{
+    return {40, 40};
 }
 
 void QuickActionButton::paintEvent(QPaintEvent *)
@@ -326,6 +334,10 @@ void QuickActionButton::paintEvent(QPaintEvent *)
         painter.drawPath(path);
     }
     const QColor content = m_isHovered ? AppTheme::primaryColor : textDark;
+    if (width() < sizeHint().width()) {
+        painter.drawPixmap((width() - 20) / 2, (height() - 20) / 2, iconPixmap(m_icon, content, 20, this));
+        return;
+    }
     painter.drawPixmap(16, (height() - 20) / 2, iconPixmap(m_icon, content, 20, this));
     painter.setPen(content);
     painter.drawText(rect().adjusted(44, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft, text());

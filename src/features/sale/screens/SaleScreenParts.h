@@ -112,13 +112,15 @@ private:
     bool m_isHovered = false;
 };
 
-// A header shortcut: an icon and a label on a light tile.
+// A header shortcut: an icon and a label on a light tile; the icon alone
+// (the label as its tooltip) when the header is too narrow for the label.
 class QuickActionButton : public QAbstractButton
 {
     Q_OBJECT
 public:
     QuickActionButton(QString icon, const QString &label, std::function<void()> onTap, QWidget *parent = nullptr);
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
