@@ -116,7 +116,7 @@ private Q_SLOTS:
         if (byEnter)
             QTest::keyClick(field, Qt::Key_Return);
         else
-            screen->appBar()->backButton()->setFocus(Qt::MouseFocusReason);
+            screen->findChild<QRadioButton *>(QStringLiteral("payment_cash"))->setFocus(Qt::MouseFocusReason);
 
         QCOMPARE(f.basketQuantity(id), after);
         QCOMPARE(screen->lineViews().size(), after ? 2 : 1);
@@ -169,6 +169,21 @@ private Q_SLOTS:
         QCOMPARE(checkout->text(), QStringLiteral("Checkout"));
         QTest::mouseClick(checkout, Qt::LeftButton);
         QCOMPARE(f.host->location(), QStringLiteral("/payment"));
+    }
+
+    void backLeavesWhenThereIsAPageToGoBackTo()
+    {
+        SaleFixture f;
+        BasketScreen *screen = f.openBasket(); // by its path alone
+        QVERIFY(!screen->appBar()->backButton()->isVisible());
+
+        f.host->go(QStringLiteral("/sale"));
+        f.host->push(QStringLiteral("/basket"));
+        screen = qobject_cast<BasketScreen *>(f.host->currentPage());
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->appBar()->backButton()->isVisible());
+        QTest::mouseClick(screen->appBar()->backButton(), Qt::LeftButton);
+        QCOMPARE(f.host->location(), QStringLiteral("/sale"));
     }
 };
 

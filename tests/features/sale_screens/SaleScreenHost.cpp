@@ -42,6 +42,11 @@ void SaleScreenHost::go(const QString &location)
     m_router->go(location);
 }
 
+void SaleScreenHost::push(const QString &location)
+{
+    m_router->push(location);
+}
+
 QString SaleScreenHost::location() const
 {
     return m_router->location();

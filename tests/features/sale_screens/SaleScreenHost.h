@@ -21,6 +21,7 @@ public:
 
     QWidget *rootWidget() const;
     void go(const QString &location);
+    void push(const QString &location);
     QString location() const;
     QWidget *currentPage() const;
 

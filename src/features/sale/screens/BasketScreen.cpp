@@ -397,6 +397,14 @@ QString BasketScreen::totalText() const
     return m_total->text();
 }
 
+void BasketScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Reached by its path, it may be the first page: then there is nothing to go back to.
+    AppRouter *router = AppRouter::of(this);
+    m_appBar->setBackVisible(router && router->canPop());
+}
+
 void BasketScreen::_leave()
 {
     if (AppRouter *router = AppRouter::of(this))

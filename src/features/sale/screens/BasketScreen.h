@@ -34,6 +34,9 @@ public:
     QString taxText() const;
     QString totalText() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *_buildEmptyView();
     QWidget *_buildBasketView();

@@ -423,7 +423,7 @@ PremiumCartPanel::PremiumCartPanel(pos::CartNotifier &cart, QVariantAnimation *c
     setFixedWidth(panelWidth);
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(1, 0, 0, 0); // the left border stays visible
     column->setSpacing(0);
     column->addWidget(_buildHeader());
     auto *customerBox = new QHBoxLayout;
