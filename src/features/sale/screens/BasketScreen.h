@@ -9,8 +9,7 @@ class QStackedWidget;
 
 namespace pos {
 class CartNotifier;
-struct CartState;
-} // namespace pos
+}
 
 class ProviderContainer;
 

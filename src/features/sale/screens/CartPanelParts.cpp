@@ -380,9 +380,15 @@ QSize ProceedButton::sizeHint() const
     return {panelWidth - 40, 52};
 }
 
+void ProceedButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QAbstractButton::changeEvent(event);
+}
+
 void ProceedButton::paintEvent(QPaintEvent *)
 {
-    setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;

@@ -10,7 +10,6 @@
 #include "features/shared/models/CustomerModel.h"
 
 #include <QAbstractButton>
-#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -22,7 +21,6 @@ class NetworkImage;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
 class QVariantAnimation;
 class QuantityEditor;
 
@@ -143,6 +141,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
