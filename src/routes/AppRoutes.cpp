@@ -23,6 +23,8 @@
 #include "features/inventory/screens/UnitsManagementScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
+#include "features/sale/screens/BasketScreen.h"
+#include "features/sale/screens/PremiumDesktopSaleScreen.h"
 #include "routes/AccessRules.h"
 #include "routes/AuthStateListener.h"
 
@@ -117,7 +119,7 @@ std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
         page("/forgot-password", "forgot-password",
              screen(container, [](ProviderContainer &c) { return new ForgotPasswordScreen(c); })),
         page("/payment", "payment", pending()),
-        page("/basket", "basket", pending()),
+        page("/basket", "basket", screen(container, [](ProviderContainer &c) { return new BasketScreen(c); })),
         page("/receipt/:id", "receipt", pending(withId())),
         page("/customers", "customers", pending()),
         page("/customers/add", "add-customer", pending()),
@@ -209,7 +211,9 @@ ShellRoute shell(ProviderContainer &container)
     shell.branches = {
         {{page("/home", "home", pending())}, {}},
         inventoryBranch(container),
-        {{page("/sale", "sale", pending(), {page("history", "sale-history", pending())})}, {}},
+        {{page("/sale", "sale", screen(container, [](ProviderContainer &c) { return new PremiumDesktopSaleScreen(c); }),
+               {page("history", "sale-history", pending())})},
+         {}},
         {{page("/supplier", "supplier", pending(),
                {page("cart", "cart", pending()), page("orders", "order-history", pending()),
                 page("orders/:id", "order-detail", pending(withId()))})},

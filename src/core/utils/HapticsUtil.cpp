@@ -22,6 +22,11 @@ QCoro::Task<> HapticsUtil::light()
     return vibrateIfPossible({0, 50}, {});
 }
 
+QCoro::Task<> HapticsUtil::selectionClick()
+{
+    return vibrateIfPossible({0, 10}, {});
+}
+
 QCoro::Task<> HapticsUtil::medium()
 {
     return vibrateIfPossible({0, 100}, {});

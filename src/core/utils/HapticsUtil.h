@@ -9,6 +9,7 @@ class HapticsUtil
 {
 public:
     static QCoro::Task<> light();    // 50 ms
+    static QCoro::Task<> selectionClick(); // 10 ms, the tick of a changed choice
     static QCoro::Task<> medium();   // 100 ms
     static QCoro::Task<> success();  // two pulses: half, then full strength
     static QCoro::Task<> error();    // three full-strength pulses

@@ -60,3 +60,8 @@ QString AppBar::title() const
 {
     return m_title->text();
 }
+
+void AppBar::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}

@@ -23,6 +23,7 @@ public:
     explicit AppBar(AppBarOptions options, QWidget *parent = nullptr);
 
     QString title() const;
+    void setTitle(const QString &title);
     // The back arrow ("backButton"), or nullptr without one.
     QToolButton *backButton() const { return m_back; }
     // Shows or hides the back arrow (pages that may be the first of their stack).

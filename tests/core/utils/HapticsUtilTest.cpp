@@ -21,6 +21,7 @@ private:
         QTest::addColumn<QList<int>>("pattern");
         QTest::addColumn<QList<int>>("intensities");
         QTest::newRow("light") << Operation(&HapticsUtil::light) << QList<int>{0, 50} << QList<int>{};
+        QTest::newRow("selection click") << Operation(&HapticsUtil::selectionClick) << QList<int>{0, 10} << QList<int>{};
         QTest::newRow("medium") << Operation(&HapticsUtil::medium) << QList<int>{0, 100} << QList<int>{};
         QTest::newRow("success") << Operation(&HapticsUtil::success) << QList<int>{0, 100, 50, 100}
                                  << QList<int>{0, 128, 0, 255};
@@ -45,7 +46,8 @@ private Q_SLOTS:
         QTest::addColumn<Operation>("operation");
         QTest::addColumn<FakeVibrator::Answer>("answer");
         const std::pair<const char *, Operation> operations[] = {
-            {"light", &HapticsUtil::light}, {"medium", &HapticsUtil::medium},
+            {"light", &HapticsUtil::light}, {"selection click", &HapticsUtil::selectionClick},
+            {"medium", &HapticsUtil::medium},
             {"success", &HapticsUtil::success}, {"error", &HapticsUtil::error}};
         for (const auto &[name, operation] : operations) {
             QTest::addRow("%s, no vibrator", name) << operation << FakeVibrator::Answer::no;

@@ -7,6 +7,7 @@
 #include "core/widgets/FilterChip.h"
 #include "core/widgets/LazyGridView.h"
 #include "core/widgets/PullToRefresh.h"
+#include "core/widgets/SearchField.h"
 #include "features/inventory/screens/InventoryScreenParts.h"
 #include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
 #include "support/FakeFilePicker.h"

@@ -18,8 +18,6 @@
 #include <variant>
 
 class QLabel;
-class QLineEdit;
-class QToolButton;
 class QVariantAnimation;
 class SkeletonPulse;
 
@@ -68,34 +66,6 @@ private:
     std::function<void()> m_onTap;
     bool m_isPrimary;
     bool m_isHovered = false;
-};
-
-// The search field: a search icon, the text and a clear button while it
-// holds text; white with an orange icon while focused.
-class SearchField : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit SearchField(const QString &hint, QWidget *parent = nullptr);
-    QLineEdit *lineEdit() const { return m_edit; }
-    QToolButton *clearButton() const { return m_clear; }
-    bool isFocused() const { return m_isFocused; }
-
-Q_SIGNALS:
-    void edited(const QString &text);  // every change the user makes
-    void cleared();                    // the clear button emptied the field
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void _updateIcon();
-
-    QLabel *m_icon = nullptr;
-    QLineEdit *m_edit = nullptr;
-    QToolButton *m_clear = nullptr;
-    bool m_isFocused = false;
 };
 
 // The stock badge of a card: "Out of Stock", "Low: <q>" or "Stock: <q>".

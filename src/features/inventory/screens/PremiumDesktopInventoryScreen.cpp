@@ -13,6 +13,7 @@
 #include "core/widgets/LazyGridView.h"
 #include "core/widgets/PullToRefresh.h"
 #include "core/widgets/WidgetKit.h"
+#include "core/widgets/SearchField.h"
 #include "features/inventory/screens/InventoryScreenParts.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "features/shared/providers/CatalogueProviders.h"

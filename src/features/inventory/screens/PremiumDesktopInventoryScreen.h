@@ -15,6 +15,7 @@ class ProductListNotifier;
 class ProductService;
 class ProviderContainer;
 class PullToRefresh;
+class SearchField;
 class QLabel;
 class QStackedWidget;
 class QVariantAnimation;
@@ -25,7 +26,6 @@ namespace inventory_detail {
 class ImportProgress;
 class LowStockBadge;
 class PremiumActionButton;
-class SearchField;
 } // namespace inventory_detail
 
 // The inventory's landing screen: the catalogue as a grid of product cards
@@ -44,7 +44,7 @@ public:
     QString selectedFilter() const { return m_selectedFilter; }
     QString productCountText() const;
     inventory_detail::LowStockBadge *lowStockBadge() const { return m_lowStockBadge; }
-    inventory_detail::SearchField *searchField() const { return m_searchField; }
+    SearchField *searchField() const { return m_searchField; }
     FilterChip *allChip() const { return m_allChip; }
     FilterChip *lowStockChip() const { return m_lowStockChip; }
     inventory_detail::PremiumActionButton *importButton() const { return m_importButton; }
@@ -87,7 +87,7 @@ private:
     inventory_detail::LowStockBadge *m_lowStockBadge = nullptr;
     inventory_detail::PremiumActionButton *m_importButton = nullptr;
     inventory_detail::PremiumActionButton *m_addButton = nullptr;
-    inventory_detail::SearchField *m_searchField = nullptr;
+    SearchField *m_searchField = nullptr;
     FilterChip *m_allChip = nullptr;
     FilterChip *m_lowStockChip = nullptr;
     QStackedWidget *m_body = nullptr;

@@ -1,0 +1,171 @@
+// Times one tap on the till's card of a product already in a basket of 200
+// lines: the line gains one, the basket is saved and flushed, and the screen
+// (card badge, panel line, totals) updates and repaints. Budget: at most 3x a
+// floor taken in the same run, writing the same saved-basket text to the
+// preferences store once (setValue and sync). Taps and floors alternate and
+// the medians are compared, since the machine is shared.
+//
+//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_sale_basket_tap
+#include "core/services/ApiClient.h"
+#include "core/services/ApiClientProvider.h"
+#include "core/state/ProviderContainer.h"
+#include "core/theme/AppTheme.h"
+#include "core/utils/AppResources.h"
+#include "core/widgets/LazyGridView.h"
+#include "features/sale/providers/CartNotifier.h"
+#include "features/sale/providers/SaleProviders.h"
+#include "features/sale/screens/CartPanelParts.h"
+#include "features/sale/screens/PremiumDesktopSaleScreen.h"
+#include "features/sale/screens/SaleScreenParts.h"
+#include "features/shared/providers/CatalogueProviders.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using Millis = std::chrono::duration<double, std::milli>;
+
+constexpr int basketLines = 200;
+constexpr int measuredTaps = 60;
+constexpr double budgetRatio = 3.0;
+
+Json sampleProduct(int index)
+{
+    const std::string n = std::to_string(index);
+    return Json{{"id", "p-" + n},
+                {"product_code", "PRD-" + n},
+                {"name", "Product number " + n},
+                {"description", "A product of the benchmark's catalogue"},
+                {"barcode", "600" + std::string(10 - n.size(), '0') + n},
+                {"category_id", "1"},
+                {"category_name", "Groceries"},
+                {"unit_id", "1"},
+                {"unit_symbol", "pcs"},
+                {"cost_price", std::to_string(1000 + index) + ".50"},
+                {"selling_price", std::to_string(1500 + index) + ".00"},
+                {"discount_price", nullptr},
+                {"quantity", 1000000},
+                {"low_stock_alert", 5},
+                {"image_url", nullptr},
+                {"is_active", true},
+                {"is_featured", false},
+                {"notes", nullptr},
+                {"expiry_date", nullptr},
+                {"created_at", "2025-01-02T08:00:00.123456Z"},
+                {"updated_at", "2025-02-03T09:30:15.654321+03:00"}};
+}
+
+// Answers the products request with page 1 (20 products) and anything else
+// with an empty list.
+class CatalogueTransport : public HttpTransport
+{
+public:
+    QCoro::Task<ApiResponse> send(ApiRequest request, TransportTimeouts) override
+    {
+        ApiResponse response;
+        response.statusCode = 200;
+        Json results = Json::array();
+        if (request.path.startsWith(QStringLiteral("/products/"))) {
+            for (int i = 0; i < 20; ++i)
+                results.push_back(sampleProduct(i));
+        }
+        response.rawBody = QByteArray::fromStdString(Json{{"results", results}}.dump());
+        response.data = decodeBody(response.rawBody);
+        co_return response;
+    }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    AppResources::init();
+    AppTheme::apply(app);
+
+    QTemporaryDir dir;
+    auto preferences = std::make_shared<QSettings>(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
+    ProviderContainer container;
+    container.overrideWith(apiClientProvider, [](ProviderContainer &) {
+        return std::make_unique<ApiClient>(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
+                                           std::make_shared<CatalogueTransport>());
+    });
+    container.overrideWith(pos::cartProvider, [&](ProviderContainer &) {
+        return std::make_unique<pos::CartNotifier>(QStringLiteral("bench-shop"), preferences);
+    });
+    pos::CartNotifier &cart = container.read(pos::cartProvider);
+    for (int i = 0; i < basketLines; ++i)
+        cart.addProduct(ProductModel::fromJson(sampleProduct(i)));
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *screen = new PremiumDesktopSaleScreen(container, &window);
+    layout->addWidget(screen);
+    window.resize(1280, 720);
+    window.show();
+    ProductListNotifier &list = container.read(productListProvider);
+    while (list.state().products.isEmpty() || list.state().isLoading)
+        QApplication::processEvents();
+    QApplication::processEvents();
+
+    auto *card = qobject_cast<sale_detail::PremiumProductCard *>(screen->grid()->cellAt(0));
+    if (!card || card->cartQuantity() != 1 || screen->cartPanel()->tiles().size() != basketLines) {
+        std::fprintf(stderr, "the till did not show the basket of %d lines\n", basketLines);
+        return 1;
+    }
+
+    const QString storageKey = QLatin1String(pos::CartNotifier::storageKey);
+    std::vector<double> taps;
+    std::vector<double> floors;
+    for (int round = 0; round < measuredTaps; ++round) {
+        const qint64 before = card->cartQuantity();
+        const auto start = SteadyClock::now();
+        card->_onTap();
+        QApplication::processEvents();
+        taps.push_back(Millis(SteadyClock::now() - start).count());
+        if (card->cartQuantity() != before + 1) {
+            std::fprintf(stderr, "the tap did not add one (%lld -> %lld)\n", static_cast<long long>(before),
+                         static_cast<long long>(card->cartQuantity()));
+            return 1;
+        }
+
+        // The floor writes the text the basket saved, which the store does
+        // not hold at that moment, so every round really writes.
+        const QString saved = preferences->value(storageKey).toString();
+        preferences->setValue(storageKey, QString());
+        preferences->sync();
+        const auto floorStart = SteadyClock::now();
+        preferences->setValue(storageKey, saved);
+        preferences->sync();
+        floors.push_back(Millis(SteadyClock::now() - floorStart).count());
+    }
+
+    const double tapMedian = median(taps);
+    const double floorMedian = median(floors);
+    const double ratio = tapMedian / floorMedian;
+    std::printf("basket of %d lines, saved text %lld bytes\n", basketLines,
+                static_cast<long long>(preferences->value(storageKey).toString().toUtf8().size()));
+    std::printf("floor (setValue + sync of the saved basket): median %.3f ms\n", floorMedian);
+    std::printf("tap on a card in the basket (add one, save, update, repaint): median %.3f ms, worst %.3f ms\n",
+                tapMedian, *std::max_element(taps.begin(), taps.end()));
+    std::printf("ratio %.2f (budget %.1f): %s\n", ratio, budgetRatio, ratio <= budgetRatio ? "within" : "OVER");
+    return ratio <= budgetRatio ? 0 : 1;
+}
