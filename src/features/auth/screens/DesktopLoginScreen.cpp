@@ -397,7 +397,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_column && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
-            m_column->setMinimumHeight(m_column->layout()->totalHeightForWidth(m_column->width()));
+            m_column->setMinimumHeight(qMax(0, m_column->layout()->totalHeightForWidth(m_column->width())));
         return QScrollArea::eventFilter(watched, event);
     }
 
@@ -507,7 +507,7 @@ private:
         layout->addWidget(m_banner);
         slot->setMaximumHeight(0);
         m_bannerReveal = progressAnimation(this, 300, QEasingCurve::OutCubic, [this, slot](qreal t) {
-            const int full = slot->layout()->totalHeightForWidth(slot->width());
+            const int full = qMax(0, slot->layout()->totalHeightForWidth(slot->width()));
             slot->setMaximumHeight(qRound(t * full));
         });
         connect(m_bannerReveal, &QVariantAnimation::finished, this, [this] {
