@@ -152,6 +152,9 @@ private Q_SLOTS:
         choose(screen->unitBlock(), QStringLiteral("Pack (pk)"));
         screen->submitButton()->click();
         QCOMPARE(screen->costPriceInput()->errorText(), message);
+        // The message grows the cost field downwards; Selling Price stays level with it.
+        QTRY_VERIFY(screen->costPriceInput()->height() > screen->sellingPriceInput()->height());
+        QCOMPARE(screen->sellingPriceInput()->y(), screen->costPriceInput()->y());
         QCOMPARE(snackText(screen), QStringLiteral("Please fix the errors in the form"));
         QCOMPARE(f.fx.backend.requestCount("POST", "/products/"), 0);
     }
