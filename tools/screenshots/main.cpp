@@ -18,8 +18,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -39,10 +41,21 @@ struct Output
     QString path(const QString &name) const { return folder.filePath(name + suffix + QStringLiteral(".png")); }
 };
 
+// The window with its open pop-up drawn over it, if any.
+QPixmap grabWithPopup(QWidget &window)
+{
+    QPixmap shot = window.grab();
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        QPainter painter(&shot);
+        painter.drawPixmap(popup->mapToGlobal(QPoint()) - window.mapToGlobal(QPoint()), popup->grab());
+    }
+    return shot;
+}
+
 bool save(QWidget &window, const QString &path)
 {
     QTest::qWait(1500); // let the entry animations finish
-    if (!window.grab().save(path)) {
+    if (!grabWithPopup(window).save(path)) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
         return false;
     }
@@ -80,6 +93,20 @@ void scrollToEnd(AppRouter &router)
     }
 }
 
+// Opens the current page's first drop-down.
+bool openDropdown(AppRouter &router)
+{
+    auto *dropdown = router.currentPage()->findChild<QComboBox *>();
+    if (!dropdown) {
+        std::fprintf(stderr, "no drop-down on %s\n", qPrintable(router.location()));
+        return false;
+    }
+    if (auto *scroll = router.currentPage()->findChild<QScrollArea *>())
+        scroll->ensureWidgetVisible(dropdown, 0, 100);
+    dropdown->showPopup();
+    return true;
+}
+
 // The add-product form with a cost price the form refuses, validated.
 bool showCostPriceError(AppRouter &router)
 {
@@ -87,6 +114,7 @@ bool showCostPriceError(AppRouter &router)
         if (input->caption().startsWith(QLatin1String("Cost Price"))) {
             input->setText(QStringLiteral("abc"));
             input->validate();
+            QTest::qWait(500); // let the form lay out its message
             if (auto *scroll = router.currentPage()->findChild<QScrollArea *>())
                 scroll->ensureWidgetVisible(input, 0, 200);
             return true;
@@ -174,7 +202,8 @@ int main(int argc, char *argv[])
                        && visit(router, QStringLiteral("/inventory/detail/4"))
                        && (scrollToEnd(router), save(*window, output.path(QStringLiteral("shell-product-detail"))))
                        && visit(router, QStringLiteral("/inventory/add")) && showCostPriceError(router)
-                       && save(*window, output.path(QStringLiteral("add-product-error")));
+                       && save(*window, output.path(QStringLiteral("add-product-error"))) && openDropdown(router)
+                       && save(*window, output.path(QStringLiteral("add-product-dropdown")));
     window.reset();
     return saved ? 0 : 1;
 }

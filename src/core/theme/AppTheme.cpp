@@ -196,7 +196,13 @@ QString inputSheet(const InputTheme &in)
                "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 24px;"
                " border: none; }\n"
                "QComboBox::down-arrow { image: url(:/icons/filled/arrow_drop_down.svg); width: 24px; height: 24px; }\n"
-               "QAbstractSpinBox QLineEdit, QComboBox QLineEdit { border: none; background: transparent; padding: 0; }\n")
+               "QAbstractSpinBox QLineEdit, QComboBox QLineEdit { border: none; background: transparent; padding: 0; }\n"
+               // A drop-down's list: roomy rows, the hovered or current one pale orange.
+               "QComboBox QAbstractItemView { background: %1; color: %10; border: 1px solid %2; padding: 4px 0;"
+               " outline: none; selection-background-color: %11; selection-color: %10; }\n"
+               "QComboBox QAbstractItemView::item { min-height: 40px; padding: 0 16px; border: none; }\n"
+               "QComboBox QAbstractItemView::item:hover, QComboBox QAbstractItemView::item:selected {"
+               " background: %11; color: %10; }\n")
         .arg(css(in.fill), css(in.enabledBorder.color))
         .arg(in.radius)
         .arg(pad - 4)
@@ -204,7 +210,7 @@ QString inputSheet(const InputTheme &in)
         .arg(css(in.focusedBorder.color))
         .arg(pad - 5)
         .arg(pad - 5)
-        .arg(css(in.errorBorder.color));
+        .arg(css(in.errorBorder.color), css(black), css(argbColor(0xFFFFF3E0)));
 }
 
 } // namespace
