@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace {
 
@@ -213,6 +214,28 @@ QString inputSheet(const InputTheme &in)
         .arg(css(in.errorBorder.color), css(black), css(argbColor(0xFFFFF3E0)));
 }
 
+// The property that marks the app's own windows (applyTo).
+constexpr char ownWindowProperty[] = "appTheme";
+
+// Limits every selector of the sheet to widgets inside a marked window. Qt
+// sheets have no negation, and an application sheet reaches every widget,
+// the platform's file and print dialogs included.
+QString insideOwnWindows(const QString &sheet)
+{
+    const QString scope = QStringLiteral("*[%1=\"true\"] ").arg(QLatin1String(ownWindowProperty));
+    QString scoped;
+    for (const QString &rule : sheet.split(QLatin1Char('}'), Qt::SkipEmptyParts)) {
+        const qsizetype brace = rule.indexOf(QLatin1Char('{'));
+        if (brace < 0)
+            continue; // what follows the last rule
+        QStringList selectors = rule.left(brace).split(QLatin1Char(','));
+        for (QString &selector : selectors)
+            selector = scope + selector.trimmed();
+        scoped += selectors.join(QStringLiteral(", ")) + QLatin1Char(' ') + rule.mid(brace) + QStringLiteral("}\n");
+    }
+    return scoped;
+}
+
 } // namespace
 
 const ThemeData &AppTheme::lightTheme()
@@ -283,7 +306,7 @@ QString AppTheme::styleSheet()
     sheet += QStringLiteral("QToolTip { background: %1; color: %2; border: none; border-radius: 4px;"
                             " padding: 4px 8px; }\n")
                  .arg(css(grey600), css(white));
-    return sheet;
+    return insideOwnWindows(sheet);
 }
 
 void AppTheme::apply(QApplication &app)
@@ -294,4 +317,9 @@ void AppTheme::apply(QApplication &app)
     app.setPalette(palette());
     QApplication::setFont(AppTypography::bodyMedium());
     app.setStyleSheet(styleSheet());
+}
+
+void AppTheme::applyTo(QWidget &window)
+{
+    window.setProperty(ownWindowProperty, true);
 }
