@@ -109,6 +109,7 @@ int main(int argc, char **argv)
     ProductListNotifier &list = container.read(productListProvider);
 
     QWidget window;
+    AppTheme::applyTo(window);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *screen = new PremiumDesktopInventoryScreen(container, &window);

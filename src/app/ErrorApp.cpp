@@ -28,6 +28,7 @@ QLabel *line(const QString &text, const TextStyle &style, const QColor &color, Q
 ErrorApp::ErrorApp(const QString &message, QWidget *parent) : QWidget(parent), m_message(message)
 {
     setObjectName(QStringLiteral("errorApp"));
+    AppTheme::applyTo(*this);
     setWindowTitle(QStringLiteral("Tesoka POS"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#errorApp { background: white; }"));

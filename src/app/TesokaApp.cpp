@@ -5,6 +5,7 @@
 #include "core/services/AuthSessionExpiredController.h"
 #include "core/services/OfflineSyncService.h"
 #include "core/services/SecureStorageService.h"
+#include "core/theme/AppTheme.h"
 #include "core/utils/UncaughtErrors.h"
 #include "features/auth/providers/AuthProviders.h"
 #include "routes/AppRoutes.h"
@@ -18,6 +19,7 @@ TesokaApp::TesokaApp(ProviderContainer &container, StorageFactory storageFactory
     : QWidget(parent), m_container(container), m_storageFactory(std::move(storageFactory))
 {
     setObjectName(QStringLiteral("tesokaApp"));
+    AppTheme::applyTo(*this);
     setWindowTitle(QStringLiteral("Tesoka POS"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -23,6 +23,7 @@ template<class Screen>
 bool grab(ProviderContainer &container, const QString &path, const std::function<bool()> &ready)
 {
     QWidget window;
+    AppTheme::applyTo(window);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new Screen(container, &window));

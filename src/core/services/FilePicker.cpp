@@ -1,8 +1,13 @@
 #include "core/services/FilePicker.h"
 
+#include "core/services/SystemDialog.h"
+
 #include <QCoroSignal>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 
 namespace {
 
@@ -21,10 +26,15 @@ void FilePicker::setInstance(FilePicker *picker)
     g_picker = picker;
 }
 
+QString QtFilePicker::startFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 QCoro::Task<std::optional<QString>> QtFilePicker::pickFile(QWidget *parent, Options options)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(parent, options.title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QFileDialog> dialog = new QFileDialog(nullptr, options.title, startFolder());
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     QStringList patterns;
@@ -32,7 +42,7 @@ QCoro::Task<std::optional<QString>> QtFilePicker::pickFile(QWidget *parent, Opti
         patterns << QStringLiteral("*.") + extension;
     if (!patterns.isEmpty())
         dialog->setNameFilter(QStringLiteral("%1 (%2)").arg(options.filterName, patterns.join(QLatin1Char(' '))));
-    dialog->open();
+    SystemDialog::open(dialog, parent);
     const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
     if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         co_return std::nullopt;

@@ -29,9 +29,12 @@ public:
     static void setInstance(FilePicker *picker);
 };
 
-// QFileDialog, opened window-modal without a nested event loop.
+// QFileDialog, opened window-modal without a nested event loop, in the
+// user's documents folder (the home folder when there is none).
 class QtFilePicker : public FilePicker
 {
 public:
     QCoro::Task<std::optional<QString>> pickFile(QWidget *parent, Options options) override;
+
+    static QString startFolder();
 };

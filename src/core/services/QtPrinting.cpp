@@ -1,5 +1,7 @@
 #include "core/services/QtPrinting.h"
 
+#include "core/services/SystemDialog.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -11,10 +13,9 @@ void QtPrinting::printDocument(QWidget *parent, PrintDocument document)
     printer->setDocName(document.jobName);
     printer->setPageSize(document.pageSize);
     printer->setFullPage(true);
-    auto *dialog = new QPrintDialog(printer.get(), parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *dialog = new QPrintDialog(printer.get());
     dialog->setWindowTitle(document.jobName);
     QObject::connect(dialog, &QDialog::accepted, dialog,
                      [printer, document = std::move(document)] { document.paint(*printer); });
-    dialog->open();
+    SystemDialog::open(dialog, parent);
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace {
 
@@ -196,7 +197,13 @@ QString inputSheet(const InputTheme &in)
                "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 24px;"
                " border: none; }\n"
                "QComboBox::down-arrow { image: url(:/icons/filled/arrow_drop_down.svg); width: 24px; height: 24px; }\n"
-               "QAbstractSpinBox QLineEdit, QComboBox QLineEdit { border: none; background: transparent; padding: 0; }\n")
+               "QAbstractSpinBox QLineEdit, QComboBox QLineEdit { border: none; background: transparent; padding: 0; }\n"
+               // A drop-down's list: roomy rows, the hovered or current one pale orange.
+               "QComboBox QAbstractItemView { background: %1; color: %10; border: 1px solid %2; padding: 4px 0;"
+               " outline: none; selection-background-color: %11; selection-color: %10; }\n"
+               "QComboBox QAbstractItemView::item { min-height: 40px; padding: 0 16px; border: none; }\n"
+               "QComboBox QAbstractItemView::item:hover, QComboBox QAbstractItemView::item:selected {"
+               " background: %11; color: %10; }\n")
         .arg(css(in.fill), css(in.enabledBorder.color))
         .arg(in.radius)
         .arg(pad - 4)
@@ -204,7 +211,29 @@ QString inputSheet(const InputTheme &in)
         .arg(css(in.focusedBorder.color))
         .arg(pad - 5)
         .arg(pad - 5)
-        .arg(css(in.errorBorder.color));
+        .arg(css(in.errorBorder.color), css(black), css(argbColor(0xFFFFF3E0)));
+}
+
+// The property that marks the app's own windows (applyTo).
+constexpr char ownWindowProperty[] = "appTheme";
+
+// Limits every selector of the sheet to widgets inside a marked window. Qt
+// sheets have no negation, and an application sheet reaches every widget,
+// the platform's file and print dialogs included.
+QString insideOwnWindows(const QString &sheet)
+{
+    const QString scope = QStringLiteral("*[%1=\"true\"] ").arg(QLatin1String(ownWindowProperty));
+    QString scoped;
+    for (const QString &rule : sheet.split(QLatin1Char('}'), Qt::SkipEmptyParts)) {
+        const qsizetype brace = rule.indexOf(QLatin1Char('{'));
+        if (brace < 0)
+            continue; // what follows the last rule
+        QStringList selectors = rule.left(brace).split(QLatin1Char(','));
+        for (QString &selector : selectors)
+            selector = scope + selector.trimmed();
+        scoped += selectors.join(QStringLiteral(", ")) + QLatin1Char(' ') + rule.mid(brace) + QStringLiteral("}\n");
+    }
+    return scoped;
 }
 
 } // namespace
@@ -277,7 +306,7 @@ QString AppTheme::styleSheet()
     sheet += QStringLiteral("QToolTip { background: %1; color: %2; border: none; border-radius: 4px;"
                             " padding: 4px 8px; }\n")
                  .arg(css(grey600), css(white));
-    return sheet;
+    return insideOwnWindows(sheet);
 }
 
 void AppTheme::apply(QApplication &app)
@@ -288,4 +317,9 @@ void AppTheme::apply(QApplication &app)
     app.setPalette(palette());
     QApplication::setFont(AppTypography::bodyMedium());
     app.setStyleSheet(styleSheet());
+}
+
+void AppTheme::applyTo(QWidget &window)
+{
+    window.setProperty(ownWindowProperty, true);
 }

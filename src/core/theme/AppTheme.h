@@ -7,6 +7,7 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 // A colour from its 32-bit ARGB value, as the design notes them (0xFFFF9500).
 constexpr QColor argbColor(quint32 argb)
@@ -16,7 +17,9 @@ constexpr QColor argbColor(quint32 argb)
 
 // The app's look: one light theme (orange primary, red secondary) installed
 // on the application as a palette, per-class default fonts and one style
-// sheet. The dark variant exists as data only; the app always shows light.
+// sheet. The sheet reaches only the app's own windows (see applyTo), so the
+// platform's file and print dialogs keep their own look. The dark variant
+// exists as data only; the app always shows light.
 class AppTheme
 {
 public:
@@ -31,12 +34,16 @@ public:
     static const ThemeData &lightTheme();
     static const ThemeData &darkTheme();
 
-    // The light theme as a palette, and as the application style sheet.
+    // The light theme as a palette, and as the application style sheet
+    // (every rule limited to what lies inside a window marked by applyTo).
     static QPalette palette();
     static QString styleSheet();
 
     // Loads the fonts and installs the light theme on the application.
     static void apply(QApplication &app);
+    // Marks one of the app's own windows: the sheet styles everything inside
+    // it, its pop-ups and overlays too. Call before building its content.
+    static void applyTo(QWidget &window);
 
     // "#RRGGBB", or "#AARRGGBB" when not opaque.
     static QString cssColor(const QColor &color);

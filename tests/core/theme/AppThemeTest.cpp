@@ -171,23 +171,31 @@ private Q_SLOTS:
         QCOMPARE(app->palette().color(QPalette::Highlight), AppTheme::primaryColor);
         QCOMPARE(QApplication::font().family(), QStringLiteral("Poppins"));
 
-        // The sheet gives push buttons the button style, fields the large body
-        // style, and paints a raised button orange and a field's frame grey.
-        QPushButton button(QStringLiteral("Save"));
-        button.resize(160, 52);
-        button.ensurePolished();
-        QCOMPARE(QFontInfo(button.font()).weight(), 600);
-        QCOMPARE(QFontInfo(button.font()).pixelSize(), 16);
-        const QImage buttonImage = button.grab().toImage();
+        // Inside the app's own windows, the sheet gives push buttons the button
+        // style, fields the large body style, and paints a raised button orange
+        // and a field's frame grey.
+        QWidget window;
+        AppTheme::applyTo(window);
+        auto *button = new QPushButton(QStringLiteral("Save"), &window);
+        button->resize(160, 52);
+        button->ensurePolished();
+        QCOMPARE(QFontInfo(button->font()).weight(), 600);
+        QCOMPARE(QFontInfo(button->font()).pixelSize(), 16);
+        const QImage buttonImage = button->grab().toImage();
         QCOMPARE(buttonImage.pixelColor(80, 8), AppTheme::primaryColor);
-        QLineEdit field;
-        field.resize(200, 56);
-        field.ensurePolished();
-        QCOMPARE(QFontInfo(field.font()).weight(), 500);
-        QCOMPARE(QFontInfo(field.font()).pixelSize(), 16);
-        const QImage fieldImage = field.grab().toImage();
+        auto *field = new QLineEdit(&window);
+        field->resize(200, 56);
+        field->ensurePolished();
+        QCOMPARE(QFontInfo(field->font()).weight(), 500);
+        QCOMPARE(QFontInfo(field->font()).pixelSize(), 16);
+        const QImage fieldImage = field->grab().toImage();
         QCOMPARE(fieldImage.pixelColor(100, 0).rgb(), argbColor(0xFFE0E0E0).rgb());
         QCOMPARE(fieldImage.pixelColor(100, 28).rgb(), QColor(Qt::white).rgb());
+
+        // Outside them (the platform's dialogs), a button keeps the style's own look.
+        QPushButton foreign(QStringLiteral("Open"));
+        foreign.resize(160, 52);
+        QVERIFY(foreign.grab().toImage().pixelColor(80, 8) != AppTheme::primaryColor);
     }
 };
 

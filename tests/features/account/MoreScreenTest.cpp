@@ -110,6 +110,33 @@ private Q_SLOTS:
                  QStringLiteral("Not authenticated"));
     }
 
+    void tilesAreAsWideAsHighTimes1_4AndGrowForTheirContent_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("proportional");
+        QTest::newRow("1280 wide") << 1280 << true;
+        QTest::newRow("in the shell at 1024 x 600") << 784 << false;
+    }
+    void tilesAreAsWideAsHighTimes1_4AndGrowForTheirContent()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, proportional);
+        AccountHarness h;
+        h.signIn(QStringLiteral("admin"));
+        PremiumDesktopMoreScreen *screen = openMore(h);
+        h.window->resize(width, 600);
+        const auto tiles = screen->findChildren<QWidget *>(QStringLiteral("menuItem"));
+        QCOMPARE(tiles.size(), 11);
+        QTRY_VERIFY(tiles.first()->width() < width / 4);
+        for (QWidget *tile : tiles) {
+            // The tile widget reaches 6 pixels beyond its card on every side.
+            const qreal ratio = (tile->width() - 12) / qreal(tile->height() - 12);
+            QVERIFY2(tile->height() >= tile->heightForWidth(tile->width()), qPrintable(tile->accessibleName()));
+            QCOMPARE(qAbs(ratio - 1.4) < 0.02, proportional);
+            QCOMPARE(tile->height(), tiles.first()->height());
+        }
+    }
+
     void aTileAndViewProfilePushTheirRoutes_data()
     {
         QTest::addColumn<QString>("title"); // empty: View Profile

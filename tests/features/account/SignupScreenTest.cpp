@@ -7,6 +7,9 @@
 #include "support/TestRunner.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -97,6 +100,18 @@ class SignupScreenTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void theFormIsNeverSqueezedAndWarnsOfNoNegativeSize()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Negative sizes")));
+        AccountHarness h;
+        SignupPage s(h);
+        h.window->resize(1024, 600);
+        auto *column = s.screen->findChild<QWidget *>(QStringLiteral("signupColumn"));
+        QTRY_VERIFY(column->height() >= column->layout()->minimumSize().height());
+        // Taller than the window: the page scrolls.
+        QVERIFY(s.screen->findChild<QScrollArea *>(QStringLiteral("signupScroll"))->verticalScrollBar()->maximum() > 0);
+    }
+
     void theBodyCarriesTrimmedNamesThePasswordAsTypedAndThePhoneOnlyWhenGiven_data()
     {
         QTest::addColumn<QString>("phone");

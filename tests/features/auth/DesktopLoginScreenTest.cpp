@@ -196,6 +196,44 @@ private Q_SLOTS:
         QVERIFY(!s.banner()->isVisible());
     }
 
+    void theBrandPanelKeepsItsTextsApart_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 720") << QSize(1280, 720);
+        QTest::newRow("1024 x 600") << QSize(1024, 600);
+    }
+    void theBrandPanelKeepsItsTextsApart()
+    {
+        QFETCH(QSize, size);
+        AuthHarness h;
+        waitUntilSettled(h);
+        ShownScreen s(h);
+        s.screen.setMinimumSize(1024, 600); // as the app's window
+        s.screen.resize(size);
+        auto *panel = s.screen.findChild<QWidget *>(QStringLiteral("brandPanel"));
+        QTRY_COMPARE(panel->height(), size.height());
+        QWidget *logo = nullptr;
+        for (auto *label : panel->findChildren<QLabel *>()) {
+            if (label->text() == QStringLiteral("Point of Sale"))
+                logo = label;
+        }
+        QVERIFY(logo);
+        // Top to bottom, at least 24 pixels apart, all inside the panel.
+        const QList<QWidget *> blocks{logo, panel->findChild<QWidget *>(QStringLiteral("brandHeadline")),
+                                      panel->findChild<QWidget *>(QStringLiteral("brandParagraph")),
+                                      panel->findChild<QWidget *>(QStringLiteral("brandBadges")),
+                                      panel->findChild<QWidget *>(QStringLiteral("brandFooter"))};
+        const auto top = [panel](QWidget *block) { return block->mapTo(panel, QPoint()).y(); };
+        const auto smallestGap = [&] {
+            int smallest = panel->height();
+            for (qsizetype i = 1; i < blocks.size(); ++i)
+                smallest = qMin(smallest, top(blocks[i]) - (top(blocks[i - 1]) + blocks[i - 1]->height()));
+            return smallest;
+        };
+        QTRY_VERIFY2(smallestGap() >= 24, qPrintable(QStringLiteral("%1 pixels between two texts").arg(smallestGap())));
+        QVERIFY(top(blocks.last()) + blocks.last()->height() <= panel->height());
+    }
+
     void looksFinishedInPoppins()
     {
         AuthHarness h;

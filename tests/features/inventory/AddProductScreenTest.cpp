@@ -67,6 +67,19 @@ void choose(ChoiceBlock *block, const QString &text)
     dropdown->setCurrentIndex(dropdown->findText(text));
 }
 
+// The darkest lightness drawn across a drop-down's text area (between its
+// frame and its arrow): the shown text's colour.
+int darkestText(QComboBox *dropdown)
+{
+    const QImage image = dropdown->grab().toImage();
+    int darkest = 255;
+    for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y) {
+        for (int x = 8; x < image.width() - 40; ++x)
+            darkest = qMin(darkest, image.pixelColor(x, y).lightness());
+    }
+    return darkest;
+}
+
 } // namespace
 
 // The add-product form against the backend double: the generated code, the
@@ -137,6 +150,18 @@ private Q_SLOTS:
         QCOMPARE(f.fx.backend.requestCount("POST", "/products/"), 0);
     }
 
+    void aDropdownShowsItsHintInGreyAndAChoiceInTheValuesColour()
+    {
+        InventoryFixture f;
+        auto *screen = f.show<AddProductScreen>();
+        QTRY_VERIFY(screen->categoryBlock()->mode() == ChoiceBlock::Mode::choices);
+        QComboBox *dropdown = screen->categoryBlock()->dropdown();
+        QCOMPARE(dropdown->placeholderText(), QStringLiteral("Select a category"));
+        QVERIFY2(darkestText(dropdown) > 150, "the hint is drawn dark");
+        choose(screen->categoryBlock(), QStringLiteral("Snacks"));
+        QVERIFY2(darkestText(dropdown) < 60, "the chosen value is drawn light");
+    }
+
     void amountChecksNameTheirFault_data()
     {
         QTest::addColumn<QString>("cost");
@@ -160,6 +185,9 @@ private Q_SLOTS:
         choose(screen->unitBlock(), QStringLiteral("Pack (pk)"));
         screen->submitButton()->click();
         QCOMPARE(screen->costPriceInput()->errorText(), message);
+        // The message grows the cost field downwards; Selling Price stays level with it.
+        QTRY_VERIFY(screen->costPriceInput()->height() > screen->sellingPriceInput()->height());
+        QCOMPARE(screen->sellingPriceInput()->y(), screen->costPriceInput()->y());
         QCOMPARE(snackText(screen), QStringLiteral("Please fix the errors in the form"));
         QCOMPARE(f.fx.backend.requestCount("POST", "/products/"), 0);
     }

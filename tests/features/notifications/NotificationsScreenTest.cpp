@@ -284,16 +284,30 @@ private Q_SLOTS:
         QCOMPARE(sections(), QStringList({"New 1"}));
     }
 
+    void withNothingTheEmptyViewShowsAndTheTitleBarIsBare_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 720;
+        QTest::newRow("narrow: the hint wraps") << 300;
+    }
     void withNothingTheEmptyViewShowsAndTheTitleBarIsBare()
     {
+        QFETCH(int, width);
         open();
+        m_window->resize(width, 640);
         QTRY_COMPARE(shownView(), QStringLiteral("emptyView"));
         QVERIFY(!titleBarActionsShown());
         QStringList texts;
-        for (auto *label : screen()->findChild<QWidget *>(QStringLiteral("emptyView"))->findChildren<QLabel *>())
+        int bottom = 0;
+        // Bell, title and hint, top to bottom, each whole and below the one before.
+        for (auto *label : screen()->findChild<QWidget *>(QStringLiteral("emptyView"))->findChildren<QLabel *>()) {
             texts << label->text();
-        QVERIFY(texts.contains("No notifications yet"));
-        QVERIFY(texts.contains("We'll notify you when something important happens"));
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            QTRY_VERIFY2(label->height() >= needed, qPrintable(label->text()));
+            QVERIFY2(label->y() >= bottom, qPrintable(label->text()));
+            bottom = label->geometry().bottom() + 1;
+        }
+        QCOMPARE(texts, QStringList({"", "No notifications yet", "We'll notify you when something important happens"}));
     }
 
     void aSaleRecordedWhileOpenShowsAtTheTop()

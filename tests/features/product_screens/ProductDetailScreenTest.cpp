@@ -14,6 +14,8 @@
 #include <QBuffer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -385,6 +387,25 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<QToolButton *>("deleteProductAction") != nullptr, offered);
         for (const char *action : {"receiveStockAction", "qrLabelAction", "editProductAction"})
             QVERIFY(screen->findChild<QToolButton *>(action));
+    }
+
+    void theActionsStayClearOfTheScrollBar_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 720") << QSize(1280, 720);
+        QTest::newRow("in the shell at 1024 x 600") << QSize(784, 536);
+    }
+    void theActionsStayClearOfTheScrollBar()
+    {
+        QFETCH(QSize, size);
+        m_fixture->window.resize(size);
+        ProductDetailScreen *screen = openSheet(QStringLiteral("1"));
+        QVERIFY(screen);
+        auto *sheet = screen->findChild<QScrollArea *>(QStringLiteral("productSheet"));
+        QTRY_VERIFY(sheet->verticalScrollBar()->isVisible());
+        auto *remove = screen->findChild<QToolButton *>("deleteProductAction");
+        const int viewportRight = sheet->viewport()->mapTo(screen, QPoint(sheet->viewport()->width(), 0)).x();
+        QTRY_VERIFY(remove->mapTo(screen, QPoint(remove->width(), 0)).x() <= viewportRight);
     }
 
     void labelPrintsOnePageWithTheQrCodeOfTheLabelData_data()

@@ -117,8 +117,17 @@ class GradientHeadline : public QWidget
 public:
     GradientHeadline(QStringList lines, QWidget *parent = nullptr) : QWidget(parent), m_lines(std::move(lines))
     {
-        setFont(poppins(56, 700));
+        setPixelSize(56);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    void setPixelSize(int size)
+    {
+        if (size == m_size)
+            return;
+        m_size = size;
+        setFont(poppins(size, 700));
+        updateGeometry();
     }
 
     QSize sizeHint() const override
@@ -146,9 +155,10 @@ protected:
     }
 
 private:
-    int lineHeight() const { return qRound(56 * 1.1); }
+    int lineHeight() const { return qRound(m_size * 1.1); }
 
     QStringList m_lines;
+    int m_size = 0;
 };
 
 } // namespace
@@ -207,22 +217,28 @@ public:
         layout->setSpacing(0);
         layout->addLayout(logoRow());
         layout->addStretch(1);
-        layout->addWidget(new GradientHeadline({tr("Streamline"), tr("your retail"), tr("operations")}, this));
+        m_headline = new GradientHeadline({tr("Streamline"), tr("your retail"), tr("operations")}, this);
+        m_headline->setObjectName(QStringLiteral("brandHeadline"));
+        layout->addWidget(m_headline);
         layout->addSpacing(24);
         auto *paragraph = textLabel(tr("Powerful point-of-sale system designed for modern retailers.") + QLatin1Char('\n')
                                         + tr("Manage inventory, track sales, and grow your business."),
                                     poppins(15, 400), withAlpha(Qt::white, 0.6), this);
+        paragraph->setObjectName(QStringLiteral("brandParagraph"));
         paragraph->setWordWrap(true);
         layout->addWidget(paragraph);
         layout->addStretch(1);
         auto *badges = new WrapRow(12, this);
+        badges->setObjectName(QStringLiteral("brandBadges"));
         badges->add(new FeatureBadge(QStringLiteral("inventory_2"), tr("Inventory")));
         badges->add(new FeatureBadge(QStringLiteral("analytics"), tr("Analytics")));
         badges->add(new FeatureBadge(QStringLiteral("people"), tr("Customers")));
         badges->add(new FeatureBadge(QStringLiteral("receipt_long"), tr("Reports")));
         layout->addWidget(badges);
         layout->addSpacing(32);
-        layout->addWidget(textLabel(tr("Powered by Quorin Vale"), poppins(12, 400), withAlpha(Qt::white, 0.25), this));
+        auto *footer = textLabel(tr("Powered by Quorin Vale"), poppins(12, 400), withAlpha(Qt::white, 0.25), this);
+        footer->setObjectName(QStringLiteral("brandFooter"));
+        layout->addWidget(footer);
         startFloating();
     }
 
@@ -236,6 +252,16 @@ public:
     }
 
 protected:
+    // Roomy at 1280 x 720 and above; smaller margins and headline towards
+    // 1024 x 600, where the full sizes left no space between the texts.
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const int margin = qBound(32, qMin(width() / 12, height() / 15), 48);
+        layout()->setContentsMargins(margin, margin, margin, margin - 8);
+        m_headline->setPixelSize(qBound(40, qMin(width() / 10, height() * 2 / 25), 56));
+    }
+
     void moveEvent(QMoveEvent *) override
     {
         // The layout puts the panel back in place; keep the slide's offset.
@@ -308,6 +334,7 @@ private:
         m_floatController->start();
     }
 
+    GradientHeadline *m_headline = nullptr;
     QSequentialAnimationGroup *m_floatController = nullptr;
     qreal m_float = -10;
     qreal m_slide = 1.0;
@@ -397,7 +424,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_column && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
-            m_column->setMinimumHeight(m_column->layout()->totalHeightForWidth(m_column->width()));
+            m_column->setMinimumHeight(qMax(0, m_column->layout()->totalHeightForWidth(m_column->width())));
         return QScrollArea::eventFilter(watched, event);
     }
 
@@ -507,7 +534,7 @@ private:
         layout->addWidget(m_banner);
         slot->setMaximumHeight(0);
         m_bannerReveal = progressAnimation(this, 300, QEasingCurve::OutCubic, [this, slot](qreal t) {
-            const int full = slot->layout()->totalHeightForWidth(slot->width());
+            const int full = qMax(0, slot->layout()->totalHeightForWidth(slot->width()));
             slot->setMaximumHeight(qRound(t * full));
         });
         connect(m_bannerReveal, &QVariantAnimation::finished, this, [this] {

@@ -163,8 +163,9 @@ public:
 protected:
     bool event(QEvent *event) override
     {
+        // -1 until the layout holds a wrapped text
         if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) && layout())
-            setMinimumHeight(layout()->totalHeightForWidth(width()));
+            setMinimumHeight(qMax(0, layout()->totalHeightForWidth(width())));
         return QWidget::event(event);
     }
 };

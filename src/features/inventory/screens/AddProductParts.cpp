@@ -134,6 +134,18 @@ ChoiceBlock::ChoiceBlock(Texts texts, std::function<void()> onCreate, std::funct
     QPalette hintColours = m_dropdown->palette();
     hintColours.setColor(QPalette::PlaceholderText, argbColor(0xFFBDBDBD));
     m_dropdown->setPalette(hintColours);
+    // A styled drop-down draws its shown text, the hint too, in the Text
+    // colour: grey it while nothing is chosen. The list keeps the value's colour.
+    QPalette listColours = m_dropdown->view()->palette();
+    listColours.setColor(QPalette::Text, hintColours.color(QPalette::Text));
+    m_dropdown->view()->setPalette(listColours);
+    const auto colourShownText = [this, valueColour = hintColours.color(QPalette::Text)](int index) {
+        QPalette colours = m_dropdown->palette();
+        colours.setColor(QPalette::Text, index < 0 ? colours.color(QPalette::PlaceholderText) : valueColour);
+        m_dropdown->setPalette(colours);
+    };
+    colourShownText(-1);
+    connect(m_dropdown, &QComboBox::currentIndexChanged, this, colourShownText);
     connect(m_dropdown, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_filling || index < 0)
             return;

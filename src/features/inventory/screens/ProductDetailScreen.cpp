@@ -274,6 +274,10 @@ QWidget *ProductDetailScreen::_buildProductDetail(const ProductModel &product)
 
     m_toolbar = _buildToolbar(product);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _placeToolbar(); });
+    // The bar appears once the content is laid out, narrowing the viewport
+    // without resizing the screen; queued, so that the viewport has its width.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { _placeToolbar(); },
+            Qt::QueuedConnection);
     return m_scroll;
 }
 
@@ -346,8 +350,7 @@ void ProductDetailScreen::_placeToolbar()
 {
     if (!m_toolbar || !m_scroll)
         return;
-    m_toolbar->setGeometry(0, 0, width() - (m_scroll->verticalScrollBar()->isVisible() ? m_scroll->verticalScrollBar()->width() : 0),
-                           toolbarHeight);
+    m_toolbar->setGeometry(0, 0, m_scroll->viewport()->width(), toolbarHeight);
     const bool collapsed = m_scroll->verticalScrollBar()->value() >= headerHeight - toolbarHeight;
     m_toolbar->setStyleSheet(collapsed ? QStringLiteral("#sheetToolbar { background: white; border-bottom: 1px solid %1; }")
                                              .arg(AppTheme::cssColor(lightBorder))

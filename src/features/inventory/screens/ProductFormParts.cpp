@@ -203,8 +203,9 @@ PriceInputs addPricingSection(QVBoxLayout *column, QWidget *form)
     PriceInputs inputs{new CustomInput(cost, form), new CustomInput(selling, form)};
     auto *prices = new QHBoxLayout;
     prices->setSpacing(16);
-    prices->addWidget(inputs.cost, 1);
-    prices->addWidget(inputs.selling, 1);
+    // Top-aligned: a message under one field must not move the other down.
+    prices->addWidget(inputs.cost, 1, Qt::AlignTop);
+    prices->addWidget(inputs.selling, 1, Qt::AlignTop);
     column->addLayout(prices);
     return inputs;
 }

@@ -158,6 +158,38 @@ QStringList wrapped(const QString &text, const QFont &font, int width, int maxLi
     return lines;
 }
 
+constexpr int tilePadding = 20; // between a tile's card and its content
+constexpr int tileIconSize = 48;
+
+QFont tileTitleFont()
+{
+    return poppins(15, 600);
+}
+
+QFont tileSubtitleFont()
+{
+    return poppins(12, 400);
+}
+
+// A tile's subtitle lines and the height of its icon, title and subtitle
+// block, for a card of that width.
+struct TileContent
+{
+    QStringList subtitle;
+    int height = 0;
+};
+
+TileContent tileContent(const MenuItemData &data, int cardWidth)
+{
+    const QFontMetrics titleMetrics(tileTitleFont());
+    const QFontMetrics subtitleMetrics(tileSubtitleFont());
+    TileContent content;
+    content.subtitle = wrapped(data.subtitle, tileSubtitleFont(), cardWidth - 2 * tilePadding, 2);
+    content.height = tileIconSize + 14 + titleMetrics.lineSpacing() + 2
+                     + int(content.subtitle.size()) * subtitleMetrics.lineSpacing();
+    return content;
+}
+
 // A pointer control that acts on a click and follows the pointer's hover.
 class Hoverable : public QWidget
 {
@@ -253,8 +285,9 @@ protected:
 };
 
 // Lays the menu tiles out in four columns, each tile's card 1.4 times as wide
-// as high. A tile widget reaches `tileHalo` beyond its card on every side, so
-// that its hover can enlarge it; the grid reaches as far beyond the cards.
+// as high, or taller when a tile's content needs it (narrow windows). A tile
+// widget reaches `tileHalo` beyond its card on every side, so that its hover
+// can enlarge it; the grid reaches as far beyond the cards.
 class MenuGrid : public QWidget
 {
 public:
@@ -284,7 +317,9 @@ private:
     int arrange(int width, bool place) const
     {
         const qreal cardWidth = (width - 2 * tileHalo - (columns - 1) * tileSpacing) / qreal(columns);
-        const int cardHeight = qRound(cardWidth / 1.4);
+        int cardHeight = qRound(cardWidth / 1.4);
+        for (const QWidget *tile : m_tiles)
+            cardHeight = qMax(cardHeight, tile->heightForWidth(qRound(cardWidth) + 2 * tileHalo) - 2 * tileHalo);
         for (int i = 0; place && i < m_tiles.size(); ++i) {
             const int column = i % columns;
             const int row = i / columns;
@@ -398,6 +433,13 @@ public:
         onHover(0);
     }
 
+    // The height its content needs at that width, halo included.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return tileContent(m_data, width - 2 * tileHalo).height + 2 * tilePadding + 2 * tileHalo;
+    }
+
 protected:
     void onHover(qreal t) override
     {
@@ -421,25 +463,23 @@ protected:
         painter.drawRoundedRect(card, 16, 16);
 
         // Icon, title and subtitle as one block, centred in the card's height.
-        const int textLeft = int(card.left()) + 20;
-        const int textWidth = int(card.width()) - 40;
-        const QFont titleFont = poppins(15, 600);
-        const QFont subtitleFont = poppins(12, 400);
+        const int textLeft = int(card.left()) + tilePadding;
+        const int textWidth = int(card.width()) - 2 * tilePadding;
+        const QFont titleFont = tileTitleFont();
+        const QFont subtitleFont = tileSubtitleFont();
         const QFontMetrics titleMetrics(titleFont);
         const QFontMetrics subtitleMetrics(subtitleFont);
-        const QStringList subtitle = wrapped(m_data.subtitle, subtitleFont, textWidth, 2);
-        const int blockHeight = 48 + 14 + titleMetrics.lineSpacing() + 2
-                                + int(subtitle.size()) * subtitleMetrics.lineSpacing();
-        int y = int(card.top() + (card.height() - blockHeight) / 2);
+        const TileContent content = tileContent(m_data, int(card.width()));
+        int y = int(card.top() + (card.height() - content.height) / 2);
 
-        const QRectF square(textLeft, y, 48, 48);
+        const QRectF square(textLeft, y, tileIconSize, tileIconSize);
         painter.setPen(Qt::NoPen);
         painter.setBrush(withAlpha(m_data.accentColor, 0.12));
         painter.drawRoundedRect(square, 12, 12);
         painter.drawPixmap(QRectF(square.center().x() - 13, square.center().y() - 13, 26, 26).toRect(),
                            AppIcons::pixmap(m_data.icon, m_data.accentColor, 26, IconStyle::round,
                                             devicePixelRatioF()));
-        y += 48 + 14;
+        y += tileIconSize + 14;
         painter.setFont(titleFont);
         painter.setPen(textDark);
         painter.drawText(QRect(textLeft, y, textWidth, titleMetrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -447,7 +487,7 @@ protected:
         y += titleMetrics.lineSpacing() + 2;
         painter.setFont(subtitleFont);
         painter.setPen(textGrey);
-        for (const QString &line : subtitle) {
+        for (const QString &line : content.subtitle) {
             painter.drawText(QRect(textLeft, y, textWidth, subtitleMetrics.lineSpacing()),
                              Qt::AlignLeft | Qt::AlignVCenter, line);
             y += subtitleMetrics.lineSpacing();

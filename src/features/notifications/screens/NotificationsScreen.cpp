@@ -418,6 +418,7 @@ void NotificationsScreen::_build()
     m_emptyView = new QWidget;
     m_emptyView->setObjectName(QStringLiteral("emptyView"));
     auto *empty = new QVBoxLayout(m_emptyView);
+    empty->setContentsMargins(24, 24, 24, 24);
     empty->addStretch();
     auto *bell = new QLabel;
     bell->setPixmap(AppIcons::pixmap(QStringLiteral("notifications_none"), mutedGrey, 80, IconStyle::filled,
@@ -429,7 +430,9 @@ void NotificationsScreen::_build()
                            AppTypography::bodySmall(), mutedGrey);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
-    empty->addWidget(hint, 0, Qt::AlignHCenter);
+    // Full width: a wrapped label placed at its size hint's width gets the
+    // height of fewer lines than it then needs.
+    empty->addWidget(hint);
     empty->addStretch();
     m_body->addWidget(m_emptyView);
 
