@@ -28,6 +28,7 @@ namespace {
 bool grab(QWidget *screen, QSize size, const QString &path, const std::function<bool()> &ready)
 {
     QWidget window;
+    AppTheme::applyTo(window);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(screen);
