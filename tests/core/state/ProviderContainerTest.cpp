@@ -4,6 +4,7 @@
 #include "support/TestRunner.h"
 
 #include <QCoroTimer>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -32,6 +33,25 @@ const ProviderFamily<CounterNotifier, int> counterFamily("counterFamily", [](Pro
         notifier->increment();
     return notifier;
 });
+
+int builtShopCounters = 0;
+const Provider<CounterNotifier> shopCounterProvider(
+    "shopCounterProvider",
+    [](ProviderContainer &) {
+        ++builtShopCounters;
+        return std::make_unique<CounterNotifier>();
+    },
+    ProviderScope::ShopData);
+
+const ProviderFamily<CounterNotifier, int> shopCounterFamily(
+    "shopCounterFamily",
+    [](ProviderContainer &, const int &start) {
+        auto notifier = std::make_unique<CounterNotifier>();
+        for (int i = 0; i < start; ++i)
+            notifier->increment();
+        return notifier;
+    },
+    ProviderScope::ShopData);
 
 // Each fetch answers after its own delay with a value counting the fetches.
 int fetches = 0;
@@ -103,6 +123,28 @@ private Q_SLOTS:
             return notifier;
         });
         QCOMPARE(container.read(counterProvider).state().value, 2);
+    }
+
+    void droppingShopDataRebuildsOnlyShopHolders()
+    {
+        builtShopCounters = 0;
+        ProviderContainer container;
+        container.read(counterProvider).increment();
+        container.read(shopCounterProvider).increment();
+        container.read(shopCounterFamily, 3).increment();
+        QPointer<CounterNotifier> dropped = &container.read(shopCounterProvider);
+
+        container.dropShopData();
+
+        QCOMPARE(container.read(counterProvider).state().value, 1);
+        QVERIFY(!container.exists(shopCounterProvider));
+        QCOMPARE(container.read(shopCounterProvider).state().value, 0);
+        QCOMPARE(builtShopCounters, 2);
+        QCOMPARE(container.read(shopCounterFamily, 3).state().value, 3);
+        // A page still watching the dropped holder may read it until the loop turns.
+        QVERIFY(dropped);
+        QCOMPARE(dropped->state().value, 1);
+        QTRY_VERIFY(!dropped);
     }
 
     void invalidateKeepsOldValueAndLatestFetchWins()

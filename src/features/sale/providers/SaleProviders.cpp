@@ -6,6 +6,9 @@ const Provider<SaleService> saleServiceProvider("saleServiceProvider", [](Provid
     return std::make_unique<SaleService>(container.read(apiClientProvider));
 });
 
-const Provider<DashboardStatsNotifier> dashboardStatsProvider("dashboardStatsProvider", [](ProviderContainer &container) {
-    return std::make_unique<DashboardStatsNotifier>(container.read(saleServiceProvider));
-});
+const Provider<DashboardStatsNotifier> dashboardStatsProvider(
+    "dashboardStatsProvider",
+    [](ProviderContainer &container) {
+        return std::make_unique<DashboardStatsNotifier>(container.read(saleServiceProvider));
+    },
+    ProviderScope::ShopData);
