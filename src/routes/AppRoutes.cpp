@@ -6,6 +6,7 @@
 #include "core/widgets/ErrorBoundaryWidget.h"
 #include "core/widgets/PlaceholderScreen.h"
 #include "features/auth/providers/AuthProviders.h"
+#include "features/auth/providers/AuthShellSession.h"
 #include "features/auth/screens/LoginScreen.h"
 #include "features/auth/screens/ChangePasswordScreen.h"
 #include "features/auth/screens/ForgotPasswordScreen.h"
@@ -216,7 +217,7 @@ ShellRoute shell(ProviderContainer &container)
         moreBranch(container),
     };
     shell.builder = [&container](ShellNavigation &navigation, QWidget *branches) {
-        return new DesktopNavigationWrapper(navigation, branches, container);
+        return new DesktopNavigationWrapper(navigation, branches, std::make_unique<AuthShellSession>(container));
     };
     return shell;
 }

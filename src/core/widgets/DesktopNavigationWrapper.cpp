@@ -3,15 +3,16 @@
 #include "core/routing/AppRouter.h"
 #include "core/routing/ShellNavigation.h"
 #include "core/widgets/DesktopShellParts.h"
-#include "features/auth/providers/AuthProviders.h"
+#include "core/widgets/ShellSession.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 DesktopNavigationWrapper::DesktopNavigationWrapper(ShellNavigation &shell, QWidget *branches,
-                                                   ProviderContainer &container, QWidget *parent)
-    : QWidget(parent), m_shell(&shell), m_container(container)
+                                                   std::unique_ptr<ShellSession> session, QWidget *parent)
+    : QWidget(parent), m_shell(&shell), m_session(session.release())
 {
+    m_session->setParent(this);
     setObjectName(QStringLiteral("desktopShell"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -35,7 +36,7 @@ DesktopNavigationWrapper::DesktopNavigationWrapper(ShellNavigation &shell, QWidg
     row->addWidget(page, 1);
 
     connect(&shell, &ShellNavigation::changed, this, &DesktopNavigationWrapper::_refresh);
-    connect(&container.read(authProvider), &ProviderHolder::changed, this, &DesktopNavigationWrapper::_refresh);
+    connect(m_session, &ShellSession::changed, this, &DesktopNavigationWrapper::_refresh);
     _refresh();
 }
 
@@ -50,7 +51,7 @@ void DesktopNavigationWrapper::_refresh()
 {
     if (!m_shell || m_shell->currentIndex() < 0)
         return;
-    const std::optional<UserModel> user = m_container.read(authProvider).state().user();
+    const std::optional<UserModel> user = m_session->user();
     const int index = m_shell->currentIndex();
     m_sidebar->setValues(index, user && user->canAccessSuppliers(),
                          user ? user->fullName() : QStringLiteral("User"),

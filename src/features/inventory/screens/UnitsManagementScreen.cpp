@@ -1,6 +1,7 @@
 #include "features/inventory/screens/UnitsManagementScreen.h"
 
 #include "core/services/ApiClientProvider.h"
+#include "core/services/ApiPath.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -27,7 +28,7 @@ constexpr QColor menuText = argbColor(0xFF374151);
 
 QString unitPath(const Json &unit)
 {
-    return QStringLiteral("/units/") + json::displayText(json::member(unit, "id")) + QLatin1Char('/');
+    return QStringLiteral("/units/") + ApiPath::segment(json::displayText(json::member(unit, "id"))) + QLatin1Char('/');
 }
 
 // The member's text; empty when absent or null.

@@ -7,9 +7,12 @@ const Provider<SaleService> saleServiceProvider("saleServiceProvider", [](Provid
     return std::make_unique<SaleService>(container.read(apiClientProvider));
 });
 
-const Provider<DashboardStatsNotifier> dashboardStatsProvider("dashboardStatsProvider", [](ProviderContainer &container) {
-    return std::make_unique<DashboardStatsNotifier>(container.read(saleServiceProvider));
-});
+const Provider<DashboardStatsNotifier> dashboardStatsProvider(
+    "dashboardStatsProvider",
+    [](ProviderContainer &container) {
+        return std::make_unique<DashboardStatsNotifier>(container.read(saleServiceProvider));
+    },
+    ProviderScope::ShopData);
 
 const Provider<pos::CartNotifier> pos::cartProvider("cartProvider", [](ProviderContainer &) {
     // Every sign-in opens its shop's store before the session starts.
