@@ -24,6 +24,7 @@ public:
     static constexpr QColor secondaryColor = argbColor(0xFFFF3B30); // red
     static constexpr QColor errorColor = argbColor(0xFFFF3B30);     // errors, destructive actions
     static constexpr QColor successColor = argbColor(0xFF34C759);   // success messages
+    static constexpr QColor warningColor = argbColor(0xFFFF9500);   // deferred successes (kept writes)
     static constexpr QColor pageBackground = argbColor(0xFFF2F2F7);
     static constexpr QColor iconColor = argbColor(0xFF616161);
 
