@@ -13,6 +13,9 @@
 #include "features/auth/screens/ProfileScreen.h"
 #include "features/auth/screens/SignupScreen.h"
 #include "features/auth/screens/SplashScreen.h"
+#include "features/customers/screens/AddCustomerScreen.h"
+#include "features/customers/screens/AddEditCustomerScreen.h"
+#include "features/customers/screens/CustomersScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/inventory/screens/AddProductScreen.h"
 #include "features/inventory/screens/EditProductScreen.h"
@@ -119,11 +122,14 @@ std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
         page("/payment", "payment", pending()),
         page("/basket", "basket", pending()),
         page("/receipt/:id", "receipt", pending(withId())),
-        page("/customers", "customers", pending()),
-        page("/customers/add", "add-customer", pending()),
+        page("/customers", "customers", screen(container, [](ProviderContainer &c) { return new CustomersScreen(c); })),
+        page("/customers/add", "add-customer",
+             screen(container, [](ProviderContainer &c) { return new AddCustomerScreen(c); })),
         page("/customers/detail/:id", "customer-detail", pending(withId()),
              {page("payments", "customer-payments", pending(customerPayments))}),
-        page("/customers/edit/:id", "edit-customer", pending(withId())),
+        page("/customers/edit/:id", "edit-customer", recordScreen(container, [](QString id, ProviderContainer &c) {
+                 return new AddEditCustomerScreen(std::move(id), c);
+             })),
         page("/creditors", "creditors", pending()),
         page("/creditors/:id", "creditor-detail", pending(withId())),
     };
