@@ -567,7 +567,7 @@ QCoro::Task<> CustomersScreen::_handleRefresh()
     co_await m_customers.loadCustomers(true);
 }
 
-AppDialog *CustomersScreen::_showCreditCustomersDialog(const QList<CustomerModel> &customers)
+void CustomersScreen::_showCreditCustomersDialog(const QList<CustomerModel> &customers)
 {
     auto *dialog = new AppDialog(this, {.title = QStringLiteral("Customers with Credit"),
                                         .icon = QStringLiteral("credit_card"), .width = 520});
@@ -575,6 +575,7 @@ AppDialog *CustomersScreen::_showCreditCustomersDialog(const QList<CustomerModel
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
     auto *rows = new QWidget;
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
@@ -588,11 +589,11 @@ AppDialog *CustomersScreen::_showCreditCustomersDialog(const QList<CustomerModel
     }
     column->addStretch();
     scroll->setWidget(rows);
+    rows->setAutoFillBackground(false); // on the dialog's white, not the page grey
     scroll->setMinimumHeight(qMin(rows->sizeHint().height(), 360));
     dialog->body()->addWidget(scroll);
     dialog->addAction(QStringLiteral("Close"), 0);
     dialog->open();
-    return dialog;
 }
 
 void CustomersScreen::_openCustomer(const QString &id)

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QWidget>
 
-class AppDialog;
 class CustomButton;
 class CustomInput;
 class CustomerListNotifier;
@@ -44,12 +43,11 @@ public:
     // The number in the credit button's badge.
     QString creditBadgeText() const;
 
+private:
     void _onSearchChanged(const QString &text);
     void _toggleActiveFilter();
     QCoro::Task<> _handleRefresh();
-    AppDialog *_showCreditCustomersDialog(const QList<CustomerModel> &customers);
-
-private:
+    void _showCreditCustomersDialog(const QList<CustomerModel> &customers);
     QWidget *_buildAppBar();
     QWidget *_buildBody();
     void _buildCustomerList();
