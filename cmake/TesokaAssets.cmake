@@ -76,7 +76,8 @@ function(tesoka_add_assets target)
     VERBATIM)
   add_library(${name}_pass1 OBJECT ${pass1})
   target_compile_definitions(${name}_pass1 PRIVATE $<TARGET_PROPERTY:Qt6::Core,INTERFACE_COMPILE_DEFINITIONS>)
-  set_target_properties(${name}_pass1 PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  set_target_properties(${name}_pass1 PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
+    POSITION_INDEPENDENT_CODE ON)
   add_custom_command(OUTPUT ${object}
     COMMAND Qt6::rcc ${rcc_options} --pass 2 --temp $<TARGET_OBJECTS:${name}_pass1> --output ${object} ${qrc}
     DEPENDS ${name}_pass1 $<TARGET_OBJECTS:${name}_pass1> ${files} Qt6::rcc

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-./scripts/build.sh
+./scripts/build.sh tesoka tesoka_demo_backend
 
 address_given=false
 [[ -n "${TESOKA_API_URL:-}" ]] && address_given=true

@@ -6,8 +6,9 @@
 
 #include <optional>
 
-// A date picker that answers with the scripted dates in turn (dismissed once
-// they run out) and records what it was asked. Installed while it lives.
+// A date picker that answers with the scripted dates or ranges in turn
+// (dismissed once they run out) and records what it was asked. Installed
+// while it lives.
 class FakeDatePicker : public DatePicker
 {
 public:
@@ -22,6 +23,16 @@ public:
         co_return answers.takeFirst();
     }
 
+    QCoro::Task<std::optional<Range>> pickDateRange(QWidget *, RangeOptions options) override
+    {
+        askedRanges.append(options);
+        if (rangeAnswers.isEmpty())
+            co_return std::nullopt;
+        co_return rangeAnswers.takeFirst();
+    }
+
     QList<std::optional<QDate>> answers;
     QList<Options> asked;
+    QList<std::optional<Range>> rangeAnswers;
+    QList<RangeOptions> askedRanges;
 };

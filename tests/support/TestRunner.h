@@ -6,7 +6,7 @@
 #include <vector>
 
 // Lets one test executable hold many QtTest classes: each file registers its
-// class with TESOKA_TEST and TestRunner.cpp's main runs them all in turn.
+// class with TESOKA_TEST and the main of tests/TestMain.cpp runs them all in turn.
 namespace testing {
 
 using TestFactory = std::function<std::unique_ptr<QObject>()>;

@@ -7,22 +7,31 @@
 #include <QVBoxLayout>
 
 AdaptiveScaffold::AdaptiveScaffold(QWidget *appBar, QWidget *body, QWidget *floatingActionButton, QWidget *parent)
-    : QWidget(parent), m_floatingActionButton(floatingActionButton)
+    : AdaptiveScaffold(Parts{.appBar = appBar, .body = body, .floatingActionButton = floatingActionButton}, parent)
+{
+}
+
+AdaptiveScaffold::AdaptiveScaffold(Parts parts, QWidget *parent)
+    : QWidget(parent), m_tabBar(parts.tabBar), m_floatingActionButton(parts.floatingActionButton)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (appBar) {
+    if (parts.appBar || parts.tabBar) {
         m_appBarStrip = new QWidget(this);
         m_appBarStrip->setObjectName(QStringLiteral("appBarStrip"));
         m_appBarStrip->setAttribute(Qt::WA_StyledBackground);
         auto *stripLayout = new QVBoxLayout(m_appBarStrip);
         stripLayout->setContentsMargins(0, 0, 0, 0);
-        stripLayout->addWidget(appBar);
+        stripLayout->setSpacing(0);
+        if (parts.appBar)
+            stripLayout->addWidget(parts.appBar);
+        if (parts.tabBar)
+            stripLayout->addWidget(parts.tabBar);
         column->addWidget(m_appBarStrip);
     }
-    if (body)
-        column->addWidget(body, 1);
+    if (parts.body)
+        column->addWidget(parts.body, 1);
     if (m_floatingActionButton)
         m_floatingActionButton->setParent(this);
     _applyForm();
@@ -67,15 +76,12 @@ void AdaptiveScaffold::_applyForm()
             m_appBarStrip->setGraphicsEffect(nullptr);
         }
     }
-    if (m_floatingActionButton) {
-        m_floatingActionButton->setVisible(!m_insideShell);
-        _placeFloatingActionButton();
-    }
+    _placeFloatingActionButton();
 }
 
 void AdaptiveScaffold::_placeFloatingActionButton()
 {
-    if (!m_floatingActionButton || m_insideShell)
+    if (!m_floatingActionButton)
         return;
     const QSize size = m_floatingActionButton->sizeHint();
     m_floatingActionButton->setGeometry(width() - size.width() - 16, height() - size.height() - 16, size.width(),

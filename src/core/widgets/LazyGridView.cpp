@@ -6,7 +6,7 @@
 #include <cmath>
 
 LazyGridView::LazyGridView(Geometry geometry, Delegate delegate, QWidget *parent)
-    : QAbstractScrollArea(parent), m_geometry(geometry), m_delegate(std::move(delegate))
+    : QAbstractScrollArea(parent), m_geometry(geometry), m_cells(std::move(delegate), viewport())
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -57,16 +57,12 @@ int LazyGridView::contentHeight() const
 
 QWidget *LazyGridView::cellAt(int index) const
 {
-    const auto it = m_cells.find(index);
-    return it == m_cells.end() ? nullptr : it->second.widget;
+    return m_cells.cellAt(index);
 }
 
 QList<QWidget *> LazyGridView::visibleCells() const
 {
-    QList<QWidget *> cells;
-    for (const auto &[index, cell] : m_cells)
-        cells.append(cell.widget);
-    return cells;
+    return m_cells.cells();
 }
 
 void LazyGridView::resizeEvent(QResizeEvent *event)
@@ -96,17 +92,6 @@ void LazyGridView::_updateScrollRange()
     bar->setRange(0, qMax(0, contentHeight() - viewport()->height()));
 }
 
-QWidget *LazyGridView::_takeCell(int kind)
-{
-    auto &pool = m_pool[kind];
-    if (!pool.empty()) {
-        QWidget *cell = pool.back();
-        pool.pop_back();
-        return cell;
-    }
-    return m_delegate.create(kind, viewport());
-}
-
 void LazyGridView::_layoutCells(bool rebindAll)
 {
     const int columns = columnCount();
@@ -118,28 +103,11 @@ void LazyGridView::_layoutCells(bool rebindAll)
     const int first = qMin(m_itemCount, firstRow * columns);
     const int end = qMin(m_itemCount, (lastRow + 1) * columns);
 
-    // Cells that left the view, or whose item now needs another kind, go back to the pool.
-    for (auto it = m_cells.begin(); it != m_cells.end();) {
-        const int index = it->first;
-        if (index < first || index >= end || m_delegate.kindOf(index) != it->second.kind) {
-            it->second.widget->hide();
-            m_pool[it->second.kind].push_back(it->second.widget);
-            it = m_cells.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_cells.releaseOutside(first, end);
     const int bleed = m_geometry.bleed;
     for (int index = first; index < end; ++index) {
-        auto it = m_cells.find(index);
-        const bool fresh = it == m_cells.end();
-        if (fresh) {
-            const int kind = m_delegate.kindOf(index);
-            it = m_cells.emplace(index, Cell{kind, _takeCell(kind)}).first;
-        }
-        QWidget *widget = it->second.widget;
-        if (fresh || rebindAll)
-            m_delegate.bind(widget, index);
+        bool fresh = false;
+        QWidget *widget = m_cells.acquire(index, rebindAll, &fresh);
         const QRectF cell = cellRect(index).translated(0, -top);
         widget->setGeometry(QRectF(cell.adjusted(-bleed, -bleed, bleed, bleed)).toRect());
         if (fresh)

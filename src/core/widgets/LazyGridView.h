@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QAbstractScrollArea>
+#include "core/widgets/LazyCellPool.h"
 
-#include <functional>
-#include <map>
-#include <vector>
+#include <QAbstractScrollArea>
 
 // A scrolling grid of equal cells that holds widgets only for the cells in
 // view and reuses them as they scroll by, so a list of thousands of items
@@ -25,12 +23,7 @@ public:
         qreal aspectRatio = 1.0;   // width / height
         int bleed = 0;             // cell widgets reach this far past their cell (shadows, hover growth)
     };
-    struct Delegate
-    {
-        std::function<int(int index)> kindOf;                     // which kind of widget shows the item
-        std::function<QWidget *(int kind, QWidget *parent)> create;
-        std::function<void(QWidget *cell, int index)> bind;       // shows the item in a cell of its kind
-    };
+    using Delegate = LazyCellDelegate;
 
     LazyGridView(Geometry geometry, Delegate delegate, QWidget *parent = nullptr);
 
@@ -53,19 +46,10 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
-    struct Cell
-    {
-        int kind;
-        QWidget *widget;
-    };
-
     void _updateScrollRange();
     void _layoutCells(bool rebindAll);
-    QWidget *_takeCell(int kind);
 
     Geometry m_geometry;
-    Delegate m_delegate;
+    LazyCellPool m_cells;
     int m_itemCount = 0;
-    std::map<int, Cell> m_cells;                  // index -> cell in view
-    std::map<int, std::vector<QWidget *>> m_pool; // kind -> hidden cells to reuse
 };

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -195,22 +196,51 @@ private Q_SLOTS:
         QTRY_VERIFY(!router.rootWidget()->findChild<detail::QuickNavigationSheet *>());
     }
 
-    void scaffoldShowsItsButtonOnlyOutsideTheShell()
+    // The page's main action and its tabs show in both forms: the button at
+    // the bottom right over the body, the tab bar between app bar and body.
+    void scaffoldShowsItsButtonAndTabBar_data()
     {
+        QTest::addColumn<bool>("insideShell");
+        QTest::newRow("inside the shell") << true;
+        QTest::newRow("outside the shell") << false;
+    }
+
+    void scaffoldShowsItsButtonAndTabBar()
+    {
+        QFETCH(bool, insideShell);
         ShellHarness harness;
         AppRouter &router = harness.open(QStringLiteral("admin"), QStringLiteral("/home"));
+        router.rootWidget()->resize(1280, 720);
         router.rootWidget()->show();
-        auto *inside = new AdaptiveScaffold(new QLabel(QStringLiteral("bar")), new QLabel(QStringLiteral("body")),
-                                            new QPushButton(QStringLiteral("Add")), router.currentPage());
-        inside->show();
-        QVERIFY(inside->isInsideShell());
-        QVERIFY(!inside->floatingActionButton()->isVisible());
+        auto *appBar = new QLabel(QStringLiteral("Cash Book"));
+        appBar->setFixedHeight(56);
+        auto *tabs = new QTabBar;
+        for (const char *tab : {"All", "Money In", "Money Out"})
+            tabs->addTab(QString::fromLatin1(tab));
+        auto *body = new QLabel(QStringLiteral("entries"));
+        auto *button = new QPushButton(QStringLiteral("Money In"));
+        auto *scaffold = new AdaptiveScaffold(
+            {.appBar = appBar, .tabBar = tabs, .body = body, .floatingActionButton = button},
+            insideShell ? router.currentPage() : nullptr);
+        const std::unique_ptr<AdaptiveScaffold> outside(insideShell ? nullptr : scaffold);
+        scaffold->resize(800, 500);
+        scaffold->show();
 
-        AdaptiveScaffold outside(new QLabel(QStringLiteral("bar")), new QLabel(QStringLiteral("body")),
-                                 new QPushButton(QStringLiteral("Add")));
-        outside.show();
-        QVERIFY(!outside.isInsideShell());
-        QVERIFY(outside.floatingActionButton()->isVisible());
+        QCOMPARE(scaffold->isInsideShell(), insideShell);
+        QCOMPARE(scaffold->tabBar(), tabs);
+        QCOMPARE(tabs->parentWidget()->graphicsEffect() != nullptr, insideShell); // the strip's shadow
+        QVERIFY(tabs->isVisible());
+        const QRect barArea(appBar->mapTo(scaffold, QPoint()), appBar->size());
+        const QRect tabArea(tabs->mapTo(scaffold, QPoint()), tabs->size());
+        const QRect bodyArea(body->mapTo(scaffold, QPoint()), body->size());
+        QCOMPARE(tabArea.top(), barArea.bottom() + 1);
+        QCOMPARE(bodyArea.top(), tabArea.bottom() + 1);
+
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->geometry().right(), scaffold->width() - 16 - 1);
+        QCOMPARE(button->geometry().bottom(), scaffold->height() - 16 - 1);
+        QVERIFY(bodyArea.contains(button->geometry()));
+        QCOMPARE(scaffold->childAt(button->geometry().center()), button); // drawn over the body
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/FilterChip.h"
 #include "core/widgets/LazyGridView.h"
+#include "core/widgets/PullToRefresh.h"
 #include "features/inventory/screens/InventoryScreenParts.h"
 #include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
 #include "support/FakeFilePicker.h"
@@ -157,6 +158,34 @@ private Q_SLOTS:
         QCOMPARE(screen->emptyView()->message(), QStringLiteral("Add your first product to get started"));
         QCOMPARE(screen->emptyView()->actionButton()->text(), QStringLiteral("Add Product"));
         QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), 2);
+    }
+
+    // F5 reloads page 1 with the indicator up until the answer, wherever the
+    // focus is on the screen; the day's figures are not fetched again.
+    void f5RefreshesTheGridWhileProductsAreShown()
+    {
+        InventoryFixture f;
+        auto *screen = f.show<PremiumDesktopInventoryScreen>();
+        QTRY_COMPARE(cardsOf(screen).size(), 9);
+        QTRY_VERIFY(!f.list().state().isLoading);
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.productStore().add({{"product_code", "P10"}, {"name", "Tea Leaves 250g"}, {"selling_price", "3500.00"},
+                              {"quantity", 30}, {"low_stock_alert", 5}});
+
+        f.fx.backend.scriptOnce("GET", "/products/", BackendReply::route().held());
+        screen->searchField()->lineEdit()->setFocus();
+        QTest::keyClick(screen->searchField()->lineEdit(), Qt::Key_F5);
+        QTRY_COMPARE(f.fx.backend.heldRequestCount(), 1);
+        QVERIFY(screen->pullToRefresh()->isRefreshing());
+        QVERIFY(screen->pullToRefresh()->indicator()->isVisible());
+        QCOMPARE(f.productQueries(), (QStringList{"page=1&page_size=20", "page=1&page_size=20"}));
+
+        f.fx.backend.releaseHeldRequests();
+        QTRY_VERIFY(!screen->pullToRefresh()->isRefreshing());
+        QVERIFY(!screen->pullToRefresh()->indicator()->isVisible());
+        QTRY_COMPARE(cardsOf(screen).size(), 10);
+        QCOMPARE(screen->searchField()->lineEdit()->text(), QString()); // F5 typed nothing
+        QCOMPARE(f.fx.backend.requestCount("GET", "/sales/dashboard-stats/"), 1);
     }
 
     void scrollingToNinetyPercentAsksForTheNextPageOnce()

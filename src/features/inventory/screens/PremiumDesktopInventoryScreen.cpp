@@ -12,6 +12,7 @@
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/FilterChip.h"
 #include "core/widgets/LazyGridView.h"
+#include "core/widgets/PullToRefresh.h"
 #include "features/inventory/screens/InventoryScreenParts.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "features/shared/providers/CatalogueProviders.h"
@@ -167,6 +168,7 @@ QWidget *PremiumDesktopInventoryScreen::_buildBody()
                                .bleed = cardBleed},
                               std::move(delegate), m_body);
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &PremiumDesktopInventoryScreen::_onScroll);
+    m_pullToRefresh = new PullToRefresh(m_grid, [this] { return _handleRefresh(); });
     m_errorView = new ErrorView({.title = QStringLiteral("Failed to load products"),
                                  .onRetry = [this] { _handleRefresh(); }},
                                 m_body);

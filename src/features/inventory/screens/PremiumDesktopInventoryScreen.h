@@ -14,6 +14,7 @@ class LazyGridView;
 class ProductListNotifier;
 class ProductService;
 class ProviderContainer;
+class PullToRefresh;
 class QLabel;
 class QStackedWidget;
 class QVariantAnimation;
@@ -49,6 +50,7 @@ public:
     inventory_detail::PremiumActionButton *importButton() const { return m_importButton; }
     inventory_detail::PremiumActionButton *addButton() const { return m_addButton; }
     LazyGridView *grid() const { return m_grid; }
+    PullToRefresh *pullToRefresh() const { return m_pullToRefresh; }
     ErrorView *errorView() const { return m_errorView; }
     EmptyView *emptyView() const { return m_emptyView; }
     QWidget *currentContent() const;
@@ -90,6 +92,7 @@ private:
     FilterChip *m_lowStockChip = nullptr;
     QStackedWidget *m_body = nullptr;
     LazyGridView *m_grid = nullptr;
+    PullToRefresh *m_pullToRefresh = nullptr;
     ErrorView *m_errorView = nullptr;
     EmptyView *m_emptyView = nullptr;
     QGraphicsOpacityEffect *m_fadeEffect = nullptr;

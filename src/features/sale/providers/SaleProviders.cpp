@@ -1,5 +1,6 @@
 #include "features/sale/providers/SaleProviders.h"
 
+#include "core/database/DatabaseHelper.h"
 #include "core/services/ApiClientProvider.h"
 
 const Provider<SaleService> saleServiceProvider("saleServiceProvider", [](ProviderContainer &container) {
@@ -10,5 +11,13 @@ const Provider<DashboardStatsNotifier> dashboardStatsProvider(
     "dashboardStatsProvider",
     [](ProviderContainer &container) {
         return std::make_unique<DashboardStatsNotifier>(container.read(saleServiceProvider));
+    },
+    ProviderScope::ShopData);
+
+const Provider<pos::CartNotifier> pos::cartProvider(
+    "cartProvider",
+    [](ProviderContainer &) {
+        // Every sign-in opens its shop's store before the session starts.
+        return std::make_unique<CartNotifier>(DatabaseHelper::instance().currentShopId());
     },
     ProviderScope::ShopData);
