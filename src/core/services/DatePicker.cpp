@@ -16,7 +16,7 @@ namespace {
 
 DatePicker *g_picker = nullptr;
 
-constexpr QColor rangeFill = argbColor(0xFFFFF3E0);
+constexpr QColor rangeFill = AppColors::orange50;
 
 QCalendarWidget *calendarFor(const QDate &firstDate, const QDate &lastDate, const QDate &selected, QWidget *parent)
 {
