@@ -1,7 +1,8 @@
 // Stands in for the app in the crash test: opens a shop's store, signs in
-// with the given tokens (kept in memory only, as without a keychain) and
-// runs one replay pass of the offline queue.
+// with the given token and shop (kept in memory only, as without a keychain)
+// and runs one replay pass of the offline queue.
 #include "core/database/DatabaseHelper.h"
+#include "core/models/ShopModel.h"
 #include "core/services/ApiClientProvider.h"
 #include "core/services/ApiConfig.h"
 #include "core/services/OfflineQueueService.h"
@@ -32,6 +33,9 @@ int main(int argc, char **argv)
 
     auto storage = std::make_shared<FakeStorage>();
     storage->entries.insert("access_token", parser.value("token"));
+    ShopModel shop;
+    shop.id = parser.value("shop");
+    storage->entries.insert("shop_data", QString::fromUtf8(json::dump(shop.toJson())));
     ProviderContainer container;
     container.overrideWith(secureStorageServiceProvider,
                            [storage](ProviderContainer &) { return std::make_unique<SecureStorageService>(storage); });

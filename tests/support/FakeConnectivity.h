@@ -15,7 +15,8 @@ public:
         ++m_queries;
         if (m_failing)
             throw std::runtime_error("connectivity query failed");
-        co_return m_kinds;
+        // A copy: QCoro's co_return of a member lvalue moves from it.
+        co_return QStringList(m_kinds);
     }
 
     void setKinds(const QStringList &kinds) { m_kinds = kinds; }

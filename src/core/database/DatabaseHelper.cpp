@@ -132,8 +132,14 @@ qint64 DatabaseHelper::localFileSize(const QString &path)
 sqlite::Database &DatabaseHelper::database()
 {
     if (!m_db.isOpen())
-        m_db = openFile(startupFileName());
+        adopt(openFile(startupFileName()));
     return m_db;
+}
+
+void DatabaseHelper::adopt(sqlite::Database db)
+{
+    m_db = std::move(db);
+    ++m_connectionId;
 }
 
 sqlite::Database DatabaseHelper::openFile(const QString &fileName)
@@ -175,7 +181,7 @@ void DatabaseHelper::initializeForShop(const QString &shopId)
     closeDatabase();
     m_currentShopId = shopId;
     try {
-        m_db = openFile(shopFileName(shopId));
+        adopt(openFile(shopFileName(shopId)));
     } catch (...) {
         // Without the shop's file the next use falls back to the start-up
         // file, which must not pass for the shop's.
@@ -188,6 +194,8 @@ void DatabaseHelper::initializeForShop(const QString &shopId)
 
 void DatabaseHelper::closeDatabase()
 {
+    if (m_db.isOpen())
+        ++m_connectionId;
     m_db.close();
     m_currentShopId.reset();
 }

@@ -80,6 +80,9 @@ public:
     // The open connection; opens the start-up file when none is.
     sqlite::Database &database();
     std::optional<QString> currentShopId() const { return m_currentShopId; }
+    // Names the open connection: it changes whenever a file is opened or
+    // closed, so work that spans a wait can tell that its file is gone.
+    quint64 connectionId() const { return m_connectionId; }
 
     void initializeForShop(const QString &shopId);
     void closeDatabase();
@@ -115,6 +118,9 @@ private:
     static sqlite::Database openFile(const QString &fileName);
     static void upgradeSchema(sqlite::Database &db);
 
+    void adopt(sqlite::Database db);
+
     sqlite::Database m_db;
     std::optional<QString> m_currentShopId;
+    quint64 m_connectionId = 0;
 };

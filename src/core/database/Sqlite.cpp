@@ -215,7 +215,9 @@ void Database::open(const QString &path)
     sqlite3_busy_timeout(m_db, 5000);
     try {
         // Reading the header here makes a file that is not a database fail now, not later.
-        execute(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"));
+        // Foreign keys stay unenforced whatever the build's default: a sale re-keyed
+        // onto a stored id must not cascade away that id's lines.
+        execute(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;"));
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (...) {
         close();

@@ -74,7 +74,8 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens (creating when missing) with WAL journal and synchronous FULL.
+    // Opens (creating when missing) with WAL journal, synchronous FULL and
+    // foreign keys not enforced.
     void open(const QString &path);
     void close();
     bool isOpen() const { return m_db != nullptr; }

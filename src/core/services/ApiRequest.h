@@ -39,6 +39,9 @@ struct ApiRequest
     bool skipOfflineQueue = false;
     // Sent by the synchroniser from the queue: a failure is not queued again.
     bool isReplay = false;
+    // Sent only while this shop is signed in (a replay of a row queued for it):
+    // under any other shop the request is cancelled before it leaves.
+    std::optional<QString> requiredShopId;
     // Upload progress (bytes sent, total bytes).
     std::function<void(qint64, qint64)> onSendProgress;
 

@@ -47,6 +47,10 @@ QCoro::Task<> AuthInterceptor::onRequest(ApiRequest &request)
         if (token && !token->isEmpty())
             request.setHeader("Authorization", bearer(*token));
         const auto shopId = co_await m_storage.getShopId();
+        if (request.requiredShopId && shopId != request.requiredShopId)
+            throw TransportFailure(TransportFailureKind::Cancelled,
+                                   QStringLiteral("The request belongs to a shop that is not signed in"),
+                                   request.info());
         if (shopId && !shopId->isEmpty())
             request.setHeader("X-Shop-ID", shopId->toUtf8());
     }
@@ -56,7 +60,9 @@ QCoro::Task<> AuthInterceptor::onRequest(ApiRequest &request)
 
 QCoro::Task<ErrorOutcome> AuthInterceptor::onError(const ApiRequest &request, TransportFailure failure)
 {
-    if (failure.statusCode() != 401 || isSignInCall(request.url))
+    // Another server's 401 says nothing about our session: no refresh, and
+    // our token is never sent there.
+    if (failure.statusCode() != 401 || isSignInCall(request.url) || !m_owner.isOwnBackend(request.url))
         co_return ErrorOutcome::next(std::move(failure));
 
     const auto refreshToken = co_await m_storage.getRefreshToken();

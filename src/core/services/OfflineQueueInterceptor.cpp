@@ -24,6 +24,13 @@ Json storedHeaders(const ApiRequest &request)
     return headers;
 }
 
+// A reset is asked for while signed out: a kept copy would wait in the
+// start-up file, which no shop's pass reads, so it fails like a sign-in.
+bool isPasswordReset(const QUrl &url)
+{
+    return url.path().contains(QLatin1String("/auth/reset-password"));
+}
+
 } // namespace
 
 bool OfflineQueueInterceptor::isNetworkFailure(const TransportFailure &failure)
@@ -48,7 +55,7 @@ bool OfflineQueueInterceptor::shouldQueue(const ApiRequest &request, const Trans
 {
     return isNetworkFailure(failure) && isWrite(request.upperMethod()) && !request.isReplay
            && !request.skipOfflineQueue && !request.multipart && !AuthInterceptor::isSignInCall(request.url)
-           && !carriesPassword(request);
+           && !isPasswordReset(request.url) && !carriesPassword(request);
 }
 
 QCoro::Task<ErrorOutcome> OfflineQueueInterceptor::onError(const ApiRequest &request, TransportFailure failure)

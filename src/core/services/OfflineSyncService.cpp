@@ -36,12 +36,63 @@ HttpHeaders headersFrom(const Json &stored, const QStringList &dropped)
     return headers;
 }
 
-std::optional<Json> decodedText(const QVariant &column)
+// The JSON a stored text column holds; text that does not decode fails.
+Json decodedText(const QVariant &column)
 {
-    const QString text = column.toString();
-    if (column.isNull() || text.isEmpty())
-        return std::nullopt;
-    return json::parse(text.toUtf8());
+    const auto value = json::parse(column.toString().toUtf8());
+    if (!value)
+        throw FormatException(QStringLiteral("Stored JSON does not decode"));
+    return *value;
+}
+
+// Null or empty text stores nothing.
+bool isBlank(const QVariant &column)
+{
+    return column.isNull() || column.toString().isEmpty();
+}
+
+// A 401 that reaches the caller was not cured by a refresh: the session is over.
+bool endedTheSession(const std::exception_ptr &failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TransportFailure &transport) {
+        return transport.statusCode() == 401;
+    } catch (...) {
+    }
+    return false;
+}
+
+// An archived row's stored headers: none when blank, else a JSON object.
+Json archivedHeaders(const QVariantMap &row)
+{
+    if (isBlank(row.value("headers")))
+        return Json::object();
+    Json headers = decodedText(row.value("headers"));
+    if (!headers.is_object())
+        throw FormatException(QStringLiteral("Stored headers are not an object"));
+    return headers;
+}
+
+// An archived row as the request to send again. A stored body or headers
+// that do not decode fail here: the request is never sent without them.
+ApiRequest archivedRequest(const QVariantMap &row, const QString &upperMethod, const Json &storedHeaders)
+{
+    ApiRequest retry;
+    retry.method = upperMethod;
+    retry.path = row.value("url").toString();
+    retry.isReplay = true;
+    if (!row.value("shop_id").isNull())
+        retry.requiredShopId = row.value("shop_id").toString();
+    retry.headers = headersFrom(storedHeaders, {QStringLiteral("Authorization"), localSaleHeader});
+    const QString key = row.value("idempotency_key").toString();
+    if (!key.isEmpty())
+        retry.setHeader("Idempotency-Key", key.toUtf8());
+    if (upperMethod != QLatin1String("DELETE") && !isBlank(row.value("body")))
+        retry.body = decodedText(row.value("body"));
+    return retry;
 }
 
 // Minutes before an archived row may be tried again, by its stored retry count.
@@ -74,6 +125,7 @@ void OfflineSyncService::initialize(ApiClient &client, SecureStorageService &sto
 {
     m_client = &client;
     m_storage = &storage;
+    m_started = true;
     QObject::disconnect(m_subscription);
     m_subscription = connect(&Connectivity::instance(), &Connectivity::connectivityChanged, this,
                              &OfflineSyncService::_onConnectivityChanged);
@@ -83,6 +135,8 @@ void OfflineSyncService::initialize(ApiClient &client, SecureStorageService &sto
 
 void OfflineSyncService::dispose()
 {
+    m_started = false;
+    m_passAfterCurrent = false;
     QObject::disconnect(m_subscription);
     m_subscription = {};
     m_timer.stop();
@@ -103,6 +157,26 @@ QCoro::Task<> OfflineSyncService::_checkInitialConnectivity()
 void OfflineSyncService::_onConnectivityChanged(const QStringList &kinds)
 {
     if (Connectivity::isConnected(kinds) && !m_inProgress)
+        startPassDetached();
+}
+
+void OfflineSyncService::syncAfterSignIn()
+{
+    if (!m_started)
+        return;
+    if (!m_inProgress) {
+        startPassWhenOnline();
+        return;
+    }
+    // The running pass stops at the switch of file; this store's pass follows.
+    if (!isOpen(m_passStore))
+        m_passAfterCurrent = true;
+}
+
+QCoro::Task<> OfflineSyncService::startPassWhenOnline()
+{
+    const bool online = co_await isOnline();
+    if (online && !m_inProgress)
         startPassDetached();
 }
 
@@ -161,48 +235,99 @@ bool OfflineSyncService::targetsAnotherServer(const QString &url) const
     return isFullAddress(url) && !m_client->isOwnBackend(QUrl(url));
 }
 
+quint64 OfflineSyncService::openStore()
+{
+    DatabaseHelper &helper = DatabaseHelper::instance();
+    helper.database();
+    return helper.connectionId();
+}
+
+bool OfflineSyncService::isOpen(quint64 store)
+{
+    return DatabaseHelper::instance().connectionId() == store;
+}
+
+// The store is still open and a session still holds a token.
+QCoro::Task<bool> OfflineSyncService::sessionHolds(quint64 store)
+{
+    if (!isOpen(store))
+        co_return false;
+    const bool signedIn = co_await hasAccessToken();
+    co_return signedIn && isOpen(store);
+}
+
 QCoro::Task<> OfflineSyncService::syncOfflineQueue()
 {
     if (!m_client || m_inProgress)
         co_return;
     m_inProgress = true;
     try {
-        // Without a token (after an offline sign-in) every replay would be
-        // refused and end the session: wait for an online sign-in instead.
-        if (co_await hasAccessToken()) {
-            OfflineQueueService &queue = OfflineQueueService::instance();
-            queue.clearOldRequests();
-            queue.deduplicateQueue();
-            const std::vector<QueuedRequest> pending = queue.getPendingRequests();
-            for (const QueuedRequest &request : pending) {
-                if (targetsAnotherServer(request.url)) {
-                    queue.archiveRequest(request.id, foreignServerReason());
-                    continue;
-                }
-                co_await replayOne(request);
-                co_await QCoro::sleepFor(AppDurations::current().replayPause);
-            }
-        }
+        co_await replayQueue();
     } catch (...) {
-        m_inProgress = false;
+        endPass();
         throw;
     }
-    m_inProgress = false;
+    endPass();
 }
 
-QCoro::Task<> OfflineSyncService::replayOne(const QueuedRequest &request)
+void OfflineSyncService::endPass()
 {
+    m_inProgress = false;
+    if (std::exchange(m_passAfterCurrent, false) && m_started)
+        startPassWhenOnline();
+}
+
+QCoro::Task<> OfflineSyncService::replayQueue()
+{
+    const quint64 store = openStore();
+    m_passStore = store;
+    // Without a token (after an offline sign-in) every replay would be
+    // refused and end the session: wait for an online sign-in instead.
+    if (!(co_await sessionHolds(store)))
+        co_return;
     OfflineQueueService &queue = OfflineQueueService::instance();
+    queue.clearOldRequests();
+    queue.deduplicateQueue();
+    const std::vector<QueuedRequest> pending = queue.getPendingRequests();
+    for (const QueuedRequest &request : pending) {
+        if (!(co_await sessionHolds(store)))
+            co_return;
+        if (targetsAnotherServer(request.url)) {
+            queue.archiveRequest(request.id, foreignServerReason());
+            continue;
+        }
+        if (co_await replayOne(request, store) == Next::Stop)
+            co_return;
+        co_await QCoro::sleepFor(AppDurations::current().replayPause);
+    }
+}
+
+QCoro::Task<OfflineSyncService::Next> OfflineSyncService::replayOne(const QueuedRequest &request, quint64 store)
+{
+    std::optional<ApiResponse> response;
     std::exception_ptr failure;
     try {
-        const ApiResponse response = co_await _executeRequest(request);
-        _applySuccessfulResponse(request, response);
-        queue.markAsProcessed(request.id);
+        response = co_await _executeRequest(request);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure)
-        queue.markAsFailed(request.id, errorText(failure));
+    // After a sign-out or a switch of shop the row stays as it was in its own
+    // file; its idempotency key makes the next send of it harmless.
+    if (!isOpen(store) || endedTheSession(failure))
+        co_return Next::Stop;
+
+    OfflineQueueService &queue = OfflineQueueService::instance();
+    if (response) {
+        try {
+            _applySuccessfulResponse(request, *response);
+            queue.markAsProcessed(request.id);
+            co_return Next::Continue;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    queue.markAsFailed(request.id, errorText(failure));
+    co_return Next::Continue;
 }
 
 QCoro::Task<ApiResponse> OfflineSyncService::_executeRequest(const QueuedRequest &request)
@@ -213,6 +338,7 @@ QCoro::Task<ApiResponse> OfflineSyncService::_executeRequest(const QueuedRequest
     replay.method = request.method.toUpper();
     replay.path = request.url;
     replay.isReplay = true;
+    replay.requiredShopId = request.shopId;
     replay.headers = headersFrom(request.headers.value_or(Json::object()), {localSaleHeader});
     if (request.idempotencyKey && !request.idempotencyKey->isEmpty())
         replay.setHeader("Idempotency-Key", request.idempotencyKey->toUtf8());
@@ -249,7 +375,7 @@ void OfflineSyncService::_migrateLegacyPendingOperations()
             if (row.value("operation_type").toString() != QLatin1String("create")
                 || row.value("entity_type").toString() != QLatin1String("sale"))
                 continue;
-            const auto body = decodedText(row.value("payload"));
+            const Json body = decodedText(row.value("payload")); // one that does not decode ends the conversion
             const Json headers = {{localSaleHeader.toStdString(), row.value("entity_id").toString().toStdString()}};
             OfflineQueueService::instance().enqueue(QStringLiteral("POST"), QStringLiteral("/sales/"), body, headers,
                                                     100, 10);
@@ -263,49 +389,54 @@ void OfflineSyncService::_migrateLegacyPendingOperations()
 QCoro::Task<> OfflineSyncService::_retryArchivedRequests()
 {
     try {
-        if (!m_client || !(co_await hasAccessToken()))
+        if (!m_client)
+            co_return;
+        const quint64 store = openStore();
+        if (!(co_await sessionHolds(store)))
             co_return;
         const auto rows = DatabaseHelper::instance().getFailedRequests();
         const QDateTime now = Clock::now();
-        for (const QVariantMap &row : rows)
-            co_await retryArchived(row, now);
+        for (const QVariantMap &row : rows) {
+            if (!(co_await sessionHolds(store)))
+                co_return;
+            if (co_await retryArchived(row, now, store) == Next::Stop)
+                co_return;
+        }
     } catch (...) {
     }
 }
 
-QCoro::Task<> OfflineSyncService::retryArchived(const QVariantMap &row, const QDateTime &now)
+QCoro::Task<OfflineSyncService::Next> OfflineSyncService::retryArchived(const QVariantMap &row, const QDateTime &now,
+                                                                         quint64 store)
 {
     const qint64 id = row.value("id").toLongLong();
     const auto due = m_archiveSchedule.constFind(id);
     if (due != m_archiveSchedule.constEnd() && now < *due)
-        co_return;
+        co_return Next::Continue;
     const QString method = row.value("method").toString().toUpper();
     const QString url = row.value("url").toString();
     const bool sendsBody = method == QLatin1String("POST") || method == QLatin1String("PUT")
                            || method == QLatin1String("PATCH");
     if ((!sendsBody && method != QLatin1String("DELETE")) || targetsAnotherServer(url))
-        co_return;
+        co_return Next::Continue;
 
-    bool failed = false;
+    std::exception_ptr failure;
     try {
-        const Json storedHeaders = decodedText(row.value("headers")).value_or(Json::object());
-        ApiRequest retry;
-        retry.method = method;
-        retry.path = url;
-        retry.isReplay = true;
-        retry.headers = headersFrom(storedHeaders, {QStringLiteral("Authorization"), localSaleHeader});
-        const QString key = row.value("idempotency_key").toString();
-        if (!key.isEmpty())
-            retry.setHeader("Idempotency-Key", key.toUtf8());
-        if (sendsBody)
-            retry.body = decodedText(row.value("body"));
+        const Json storedHeaders = archivedHeaders(row);
+        ApiRequest retry = archivedRequest(row, method, storedHeaders);
         const ApiResponse response = co_await m_client->send(std::move(retry));
+        if (!isOpen(store))
+            co_return Next::Stop;
         _reconcileLocalSale(method, url, storedHeaders, response);
         DatabaseHelper::instance().deleteFailedRequest(id);
         m_archiveSchedule.remove(id);
     } catch (...) {
-        failed = true;
+        failure = std::current_exception();
     }
-    if (failed)
-        m_archiveSchedule.insert(id, now.addSecs(60 * archivePauseMinutes(row.value("retry_count").toLongLong())));
+    if (!failure)
+        co_return Next::Continue;
+    if (!isOpen(store) || endedTheSession(failure))
+        co_return Next::Stop;
+    m_archiveSchedule.insert(id, now.addSecs(60 * archivePauseMinutes(row.value("retry_count").toLongLong())));
+    co_return Next::Continue;
 }

@@ -27,7 +27,14 @@ public:
     void dispose();
 
     // One pass over the queue; nothing without a client or while a pass runs.
+    // A pass belongs to the file it read its rows from: it stops before its
+    // next request once the session ends or another file is open, and never
+    // marks a row after that.
     QCoro::Task<> syncOfflineQueue();
+    // A sign-in opened a shop's store: when connected, its queue is replayed
+    // now rather than at the next tick. A pass still running over another
+    // file is followed by this one.
+    void syncAfterSignIn();
     QCoro::Task<bool> isOnline();
     bool isSyncing() const { return m_inProgress; }
 
@@ -49,16 +56,30 @@ private:
     void _reconcileLocalSale(const QString &method, const QString &url, const Json &storedHeaders,
                              const ApiResponse &response);
 
+    // Whether work may go on after a wait.
+    enum class Next { Continue, Stop };
+
     QCoro::Task<bool> hasAccessToken();
     bool targetsAnotherServer(const QString &url) const;
-    QCoro::Task<> replayOne(const QueuedRequest &request);
-    QCoro::Task<> retryArchived(const QVariantMap &row, const QDateTime &now);
+    // A pass or an archive run works for one store: the connection it read
+    // its rows from (DatabaseHelper::connectionId).
+    static quint64 openStore();
+    static bool isOpen(quint64 store);
+    QCoro::Task<bool> sessionHolds(quint64 store);
+    QCoro::Task<> replayQueue();
+    QCoro::Task<Next> replayOne(const QueuedRequest &request, quint64 store);
+    QCoro::Task<Next> retryArchived(const QVariantMap &row, const QDateTime &now, quint64 store);
+    void endPass();
     void startPassDetached();
+    QCoro::Task<> startPassWhenOnline();
 
     ApiClient *m_client = nullptr;
     SecureStorageService *m_storage = nullptr;
     QMetaObject::Connection m_subscription;
     QTimer m_timer;
+    bool m_started = false; // between initialize and dispose
     bool m_inProgress = false;
+    quint64 m_passStore = 0; // the running pass's
+    bool m_passAfterCurrent = false;
     QHash<qint64, QDateTime> m_archiveSchedule;
 };

@@ -2,6 +2,8 @@
 
 #include "core/routing/AppRouter.h"
 #include "core/routing/ShellNavigation.h"
+#include "core/theme/AppColors.h"
+#include "core/theme/AppTheme.h"
 #include "core/widgets/DesktopShellParts.h"
 #include "core/widgets/ShellSession.h"
 
@@ -23,7 +25,7 @@ DesktopNavigationWrapper::DesktopNavigationWrapper(ShellNavigation &shell, QWidg
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("shellPage"));
     page->setAttribute(Qt::WA_StyledBackground);
-    page->setStyleSheet(QStringLiteral("#shellPage { background: #F5F5F5; }"));
+    page->setStyleSheet(QStringLiteral("#shellPage { background: %1; }").arg(AppTheme::cssColor(AppColors::grey100)));
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -401,6 +401,24 @@ private Q_SLOTS:
         QCOMPARE(helper.getSaleItems(QStringLiteral("local-2")).size(), 1u);
     }
 
+    void rekeyingOntoAStoredServerIdKeepsEveryLine()
+    {
+        helper.initializeForShop(QStringLiteral("shop-1"));
+        // A line may be written before its sale: the engine ties neither to the other.
+        helper.insertSaleItem(item(QStringLiteral("987"), 0));
+        helper.insertOfflineSale(sale(QStringLiteral("987")));
+        helper.insertOfflineSale(sale(QStringLiteral("local-1")));
+        helper.insertSaleItem(item(QStringLiteral("local-1"), 0));
+
+        helper.replaceOfflineSaleId(QStringLiteral("local-1"), QStringLiteral("987"));
+
+        QCOMPARE(count("sales"), 1);
+        QCOMPARE(helper.getSale(QStringLiteral("987"))->value("synced").toInt(), 1);
+        const QStringList lines = column(QStringLiteral("SELECT id FROM sale_items WHERE sale_id = '987' ORDER BY id"),
+                                         QStringLiteral("id"));
+        QCOMPARE(lines, QStringList({QStringLiteral("987_item_0"), QStringLiteral("local-1_item_0")}));
+    }
+
     void rekeyingEdgeCases_data()
     {
         QTest::addColumn<QString>("localId");

@@ -151,6 +151,43 @@ private Q_SLOTS:
         QVERIFY(testing::await(fx.secureStorage().getUserData()).has_value());
     }
 
+    void unauthorisedFromAnotherServerPassesUnchanged()
+    {
+        SignedInBackend fx;
+        BackendDouble other;
+        QVERIFY(other.start());
+        other.scriptAlways("POST", "/things/", BackendReply::detail(401, "Not signed in here."));
+        QSignalSpy expired(&authSessionExpiredController(), &AuthSessionExpiredController::sessionExpired);
+
+        const TransportFailure failure = failureOf(fx.client().post(other.baseUrl() + "/things/", Json{{"a", 1}}));
+
+        QCOMPARE(failure.statusCode(), 401);
+        const auto seen = other.requests("POST", "/things/");
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(!seen[0].hasHeader("Authorization"));
+        QCOMPARE(fx.backend.requestCount("POST", "/auth/token/refresh/"), 0);
+        QCOMPARE(expired.count(), 0);
+        QCOMPARE(testing::await(fx.secureStorage().getAccessToken()), std::optional(fx.accessToken()));
+    }
+
+    void requestOfAShopIsSentOnlyWhileThatShopIsSignedIn()
+    {
+        SignedInBackend fx;
+        fx.backend.addCollection("/things/");
+        ApiRequest request;
+        request.method = "POST";
+        request.path = "/things/";
+        request.body = Json{{"name", "a"}};
+        request.requiredShopId = "another-shop";
+        const TransportFailure failure = failureOf(fx.client().send(request));
+        QCOMPARE(failure.kind(), TransportFailureKind::Cancelled);
+        QCOMPARE(fx.backend.requestCount("POST", "/things/"), 0);
+
+        request.requiredShopId = fx.shopId();
+        testing::await(fx.client().send(request));
+        QCOMPARE(fx.backend.lastRequest("POST", "/things/")->header("X-Shop-ID"), fx.shopId().toUtf8());
+    }
+
     void failuresGetTheirKindAndText_data()
     {
         QTest::addColumn<QByteArray>("scriptedBody");

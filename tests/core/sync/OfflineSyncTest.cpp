@@ -1,5 +1,8 @@
 #include "core/database/DatabaseHelper.h"
+#include "core/models/ShopModel.h"
+#include "core/models/UserModel.h"
 #include "core/services/ApiClientProvider.h"
+#include "core/services/AuthSessionExpiredController.h"
 #include "core/services/ErrorInterceptor.h"
 #include "core/services/OfflineQueueService.h"
 #include "core/services/OfflineSyncService.h"
@@ -11,6 +14,7 @@
 #include "support/SignedInBackend.h"
 #include "support/TestRunner.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -57,6 +61,21 @@ struct SyncFixture
         DatabaseHelper::instance().insertSaleItem({{"id", "line-1"}, {"sale_id", localId}, {"product_id", "p1"},
                                                    {"product_name", "Soap"}, {"quantity", 2}, {"unit_price", 2500.0},
                                                    {"total", 5000.0}});
+    }
+
+    // Signs out of the open shop and into the session's shop as the session
+    // holder does: the store is closed before the credentials go, and the new
+    // shop's file is open before its credentials are saved.
+    void switchTo(const Json &session)
+    {
+        SecureStorageService &storage = net.secureStorage();
+        DatabaseHelper::instance().closeDatabase();
+        testing::await(storage.clearAuthData());
+        DatabaseHelper::instance().initializeForShop(json::stringOr(session["shop"], "id"));
+        testing::await(storage.saveAccessToken(json::stringOr(session, "access")));
+        testing::await(storage.saveRefreshToken(json::stringOr(session, "refresh")));
+        testing::await(storage.saveUserData(UserModel::fromJson(session["user"])));
+        testing::await(storage.saveShopData(ShopModel::fromJson(session["shop"])));
     }
 
     ScopedDurations durations;
@@ -125,6 +144,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("optedOut");
         QTest::newRow("sign-in") << "POST" << "/auth/login/" << true << false;
         QTest::newRow("password change") << "POST" << "/auth/change-password/" << true << false;
+        QTest::newRow("password reset") << "POST" << "/auth/reset-password/" << false << false;
         QTest::newRow("read") << "GET" << "/things/" << false << false;
         QTest::newRow("opted out") << "POST" << "/sales/" << false << true;
     }
@@ -186,6 +206,98 @@ private Q_SLOTS:
         QCOMPARE(sale->value("synced").toInt(), 1);
         QCOMPARE(DatabaseHelper::instance().getSaleItems("987").size(), size_t(1));
         QVERIFY(!DatabaseHelper::instance().getSale("local-1"));
+    }
+
+    void passStopsWhenTheShopChangesAndLeavesTheNewShopsRows()
+    {
+        SyncFixture fx;
+        auto &helper = DatabaseHelper::instance();
+        auto &queue = OfflineQueueService::instance();
+        const Json shopA = fx.net.session;
+        const Json shopB = fx.net.backend.signedInAdmin("other-shop", "bea");
+        const QString idA = fx.net.shopId();
+        const QString idB = json::stringOr(shopB["shop"], "id");
+        // Row 1 of B's file shares its id with A's first row.
+        helper.initializeForShop(idB);
+        queue.enqueue("POST", "/things/", Json{{"from", "B"}}, Json::object(), 1, 3);
+        helper.initializeForShop(idA);
+        queue.enqueue("POST", "/things/", Json{{"from", "A"}, {"n", 1}}, Json::object(), 1, 3);
+        fx.store.clock().advance(std::chrono::minutes(1));
+        queue.enqueue("POST", "/things/", Json{{"from", "A"}, {"n", 2}}, Json::object(), 1, 3);
+        auto &sync = OfflineSyncService::instance();
+        sync.initialize(fx.net.client(), fx.net.secureStorage());
+
+        // A's first request waits for its answer while the till signs into B.
+        fx.net.backend.script("POST", "/things/", BackendReply::route().held(), 1);
+        auto pass = sync.syncOfflineQueue();
+        QTRY_COMPARE(fx.net.backend.heldRequestCount(), 1);
+        fx.switchTo(shopB);
+        fx.net.backend.releaseHeldRequests();
+        testing::await(std::move(pass));
+
+        const auto sent = fx.net.backend.requests("POST", "/things/");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].header("X-Shop-ID"), idA.toUtf8());
+        QCOMPARE(sent[0].json().dump(), std::string(R"({"from":"A","n":1})"));
+        auto left = fx.pending();
+        QCOMPARE(left.size(), size_t(1));
+        QCOMPARE(left[0].body->dump(), std::string(R"({"from":"B"})"));
+        QCOMPARE(left[0].retryCount, 0);
+
+        // B's row goes out on B's own pass, under B.
+        testing::await(sync.syncOfflineQueue());
+        const auto later = fx.net.backend.requests("POST", "/things/");
+        QCOMPARE(later.size(), 2);
+        QCOMPARE(later[1].header("X-Shop-ID"), idB.toUtf8());
+        QCOMPARE(later[1].json().dump(), std::string(R"({"from":"B"})"));
+        QVERIFY(fx.pending().empty());
+
+        // A's rows wait in A's file, uncounted, for A's next pass.
+        fx.switchTo(shopA);
+        left = fx.pending();
+        QCOMPARE(left.size(), size_t(2));
+        QCOMPARE(left[0].retryCount + left[1].retryCount, 0);
+    }
+
+    void expiredSessionEndsThePassAtItsFirstRefusal()
+    {
+        SyncFixture fx;
+        auto &helper = DatabaseHelper::instance();
+        auto &queue = OfflineQueueService::instance();
+        // The start-up file has its queue table, as after start-up.
+        helper.closeDatabase();
+        queue.initialize();
+        helper.initializeForShop(fx.net.shopId());
+        for (int n : {1, 2, 3}) {
+            queue.enqueue("POST", "/things/", Json{{"n", n}}, Json::object(), 1, 3);
+            fx.store.clock().advance(std::chrono::seconds(1));
+        }
+        fx.net.backend.auth().expireAllAccessTokens();
+        fx.net.backend.auth().expireAllRefreshTokens();
+        // The app's forced sign-out closes the shop's file on the event.
+        QObject app;
+        QObject::connect(&authSessionExpiredController(), &AuthSessionExpiredController::sessionExpired, &app,
+                         [] { DatabaseHelper::instance().closeDatabase(); });
+        QSignalSpy expired(&authSessionExpiredController(), &AuthSessionExpiredController::sessionExpired);
+
+        fx.sync();
+
+        QCOMPARE(expired.count(), 1);
+        const auto sent = fx.net.backend.requests("POST", "/things/");
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(sent[0].hasHeader("Authorization"));
+        QVERIFY(fx.pending().empty()); // the start-up file: nothing was counted there
+        helper.initializeForShop(fx.net.shopId());
+        const auto rows = fx.pending();
+        QCOMPARE(rows.size(), size_t(3));
+        for (const QueuedRequest &row : rows)
+            QCOMPARE(row.retryCount, 0);
+
+        // The next signed-in pass sends them all.
+        fx.switchTo(fx.net.backend.signedInAdmin());
+        testing::await(OfflineSyncService::instance().syncOfflineQueue());
+        QCOMPARE(fx.net.backend.requestCount("POST", "/things/"), 4);
+        QVERIFY(fx.pending().empty());
     }
 
     void changeToNoneStartsNothing()
@@ -264,6 +376,35 @@ private Q_SLOTS:
         QCOMPARE(DatabaseHelper::instance().getFailedRequests().size(), size_t(0));
     }
 
+    void archiveRunEndsAtAnExpiredSession()
+    {
+        SyncFixture fx;
+        for (int n : {1, 2}) {
+            DatabaseHelper::FailedRequest failed;
+            failed.method = "POST";
+            failed.url = "/things/";
+            failed.body = QString(R"({"n":%1})").arg(n);
+            failed.createdAt = Clock::nowMs();
+            DatabaseHelper::instance().addFailedRequest(failed);
+        }
+        fx.net.backend.auth().expireAllAccessTokens();
+        fx.net.backend.auth().expireAllRefreshTokens();
+        QSignalSpy expired(&authSessionExpiredController(), &AuthSessionExpiredController::sessionExpired);
+        auto &sync = OfflineSyncService::instance();
+        sync.initialize(fx.net.client(), fx.net.secureStorage());
+
+        testing::await(sync._retryArchivedRequests());
+        QCOMPARE(expired.count(), 1);
+        QCOMPARE(fx.net.backend.requestCount("POST", "/things/"), 1);
+        QCOMPARE(DatabaseHelper::instance().getFailedRequests().size(), size_t(2));
+
+        // The refusal was the session's, not the rows': signed in again, both go at once.
+        fx.switchTo(fx.net.backend.signedInAdmin());
+        testing::await(sync._retryArchivedRequests());
+        QCOMPARE(fx.net.backend.requestCount("POST", "/things/"), 3);
+        QCOMPARE(DatabaseHelper::instance().getFailedRequests().size(), size_t(0));
+    }
+
     void legacyPendingSaleBecomesAQueuedPost()
     {
         SyncFixture fx;
@@ -285,6 +426,69 @@ private Q_SLOTS:
         const auto left = DatabaseHelper::instance().getPendingOperations();
         QCOMPARE(left.size(), size_t(1));
         QCOMPARE(left[0].value("entity_type").toString(), QString("product"));
+    }
+
+    void undecodableLegacySaleStaysUnconverted_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("not JSON") << R"({"total":)";
+        QTest::newRow("empty") << "";
+    }
+    void undecodableLegacySaleStaysUnconverted()
+    {
+        QFETCH(QString, payload);
+        SyncFixture fx;
+        DatabaseHelper::instance().database().run(
+            "INSERT INTO pending_operations (operation_type, entity_type, entity_id, payload, created_at) "
+            "VALUES (?, ?, ?, ?, ?)",
+            {"create", "sale", "legacy-7", payload, "2024-03-01"});
+        fx.connectivity.fake.setKinds({"none"});
+        OfflineSyncService::instance().initialize(fx.net.client(), fx.net.secureStorage());
+        QTRY_COMPARE(fx.connectivity.fake.queries(), 1); // the conversion is over
+        QVERIFY(fx.pending().empty());
+        const auto left = DatabaseHelper::instance().getPendingOperations();
+        QCOMPARE(left.size(), size_t(1));
+        QCOMPARE(left[0].value("payload").toString(), payload);
+    }
+
+    void undecodableArchiveRowIsNeverSentAndBacksOff_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("headers");
+        QTest::newRow("body not JSON") << R"({"a":)" << "{}";
+        QTest::newRow("headers not JSON") << R"({"a":1})" << R"({"X-Note":)";
+        QTest::newRow("headers not an object") << R"({"a":1})" << R"(["X-Note"])";
+    }
+    void undecodableArchiveRowIsNeverSentAndBacksOff()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, headers);
+        SyncFixture fx;
+        DatabaseHelper::FailedRequest failed;
+        failed.method = "POST";
+        failed.url = "/things/";
+        failed.body = body;
+        failed.headers = headers;
+        failed.createdAt = Clock::nowMs();
+        failed.idempotencyKey = "archived-key";
+        DatabaseHelper::instance().addFailedRequest(failed);
+        auto &sync = OfflineSyncService::instance();
+        sync.initialize(fx.net.client(), fx.net.secureStorage());
+
+        testing::await(sync._retryArchivedRequests());
+        QCOMPARE(fx.net.backend.requestCount("POST", "/things/"), 0);
+        QCOMPARE(DatabaseHelper::instance().getFailedRequests().size(), size_t(1));
+
+        // Repaired, the row still waits out its pause (retry count 0: five minutes).
+        DatabaseHelper::instance().database().run("UPDATE failed_requests SET body = ?, headers = ?",
+                                                  {R"({"a":1})", "{}"});
+        fx.store.clock().advance(std::chrono::minutes(4));
+        testing::await(sync._retryArchivedRequests());
+        QCOMPARE(fx.net.backend.requestCount("POST", "/things/"), 0);
+        fx.store.clock().advance(std::chrono::minutes(1));
+        testing::await(sync._retryArchivedRequests());
+        QCOMPARE(fx.net.backend.requestCount("POST", "/things/"), 1);
+        QCOMPARE(DatabaseHelper::instance().getFailedRequests().size(), size_t(0));
     }
 };
 

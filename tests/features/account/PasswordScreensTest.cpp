@@ -148,6 +148,20 @@ private Q_SLOTS:
         QVERIFY(!h.dialog());
     }
 
+    void aResetOfflineIsNotKeptAndSaysSo()
+    {
+        AccountHarness h;
+        OfflineQueueService::instance().initialize();
+        ForgotPasswordScreen *screen = openReset(h);
+        h.backend.refuse();
+        edit(screen, QStringLiteral("resetUsername"))->setText(QStringLiteral("ann"));
+        press(screen, QStringLiteral("sendResetButton"));
+        QTRY_COMPARE(h.snackBarText(), QStringLiteral("No internet connection. Please check your network."));
+        QCOMPARE(SnackBar::current(h.window.get())->background(), AppTheme::errorColor);
+        QVERIFY(OfflineQueueService::instance().getPendingRequests().empty());
+        QVERIFY(!h.dialog());
+    }
+
     void leavingDuringTheRequestShowsNothingAfterwards()
     {
         AccountHarness h;

@@ -1,4 +1,6 @@
 #include "AuthFixture.h"
+#include "core/services/ErrorInterceptor.h"
+#include "core/services/OfflineQueueService.h"
 #include "core/utils/Exceptions.h"
 #include "support/Await.h"
 #include "support/TestRunner.h"
@@ -181,6 +183,21 @@ private Q_SLOTS:
         const Json sent = h.backend.lastRequest(QStringLiteral("POST"), QStringLiteral("/shops/update-location/"))->json();
         QVERIFY(sent["latitude"].is_number_float());
         QCOMPARE(sent["longitude"].get<double>(), 32.5825);
+    }
+
+    void keptShopLocationSaysSo()
+    {
+        AuthHarness h;
+        DatabaseHelper::instance().initializeForShop(fixture::shopId);
+        h.backend.refuse();
+        QString message;
+        try {
+            await(h.service().updateShopLocation(0.3476, 32.5825));
+        } catch (const AppException &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, ErrorInterceptor::keptWriteMessage());
+        QCOMPARE(OfflineQueueService::instance().getPendingRequests().size(), size_t(1));
     }
 };
 

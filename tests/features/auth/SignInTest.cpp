@@ -1,5 +1,8 @@
 #include "AuthFixture.h"
+#include "core/services/ApiClientProvider.h"
 #include "core/services/AuthSessionExpiredController.h"
+#include "core/services/OfflineQueueService.h"
+#include "core/services/OfflineSyncService.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Exceptions.h"
 #include "support/Await.h"
@@ -52,6 +55,42 @@ void signInOnlineThenGoOffline(AuthHarness &h)
     if (!isAuthenticated(auth.state()))
         qFatal("the online sign-in failed: %s", qPrintable(errorOf(auth.state()).value_or(QString())));
     h.connectivity.fake.setKinds({QStringLiteral("none")});
+}
+
+// The synchroniser over the harness's client, its first check under way;
+// stopped (and its pass finished) when the scope ends.
+class RunningSync
+{
+public:
+    explicit RunningSync(AuthHarness &h)
+    {
+        AppDurations::current().replayPause = std::chrono::milliseconds(0);
+        const int queries = h.connectivity.fake.queries();
+        sync.initialize(h.container.read(apiClientProvider), h.container.read(secureStorageServiceProvider));
+        if (!QTest::qWaitFor([&] { return h.connectivity.fake.queries() > queries; }))
+            qFatal("the synchroniser's first check did not start");
+    }
+    ~RunningSync()
+    {
+        sync.dispose();
+        (void)QTest::qWaitFor([&] { return !sync.isSyncing(); }, 10000);
+    }
+    RunningSync(const RunningSync &) = delete;
+    RunningSync &operator=(const RunningSync &) = delete;
+
+    OfflineSyncService &sync = OfflineSyncService::instance();
+};
+
+// The session of the fixture's cashier, stored as a start finds it after a crash.
+void storeSession(AuthHarness &h)
+{
+    const Json user = *h.backend.auth().user(fixture::username, fixture::shopId);
+    const auto tokens = h.backend.auth().issueTokens(json::stringOr(user, "id"));
+    SecureStorageService stored = h.credentials();
+    await(stored.saveAccessToken(tokens.access));
+    await(stored.saveRefreshToken(tokens.refresh));
+    await(stored.saveUserData(UserModel::fromJson(user)));
+    await(stored.saveShopData(ShopModel::fromJson(*h.backend.auth().shop(fixture::shopId))));
 }
 
 } // namespace
@@ -335,6 +374,61 @@ private Q_SLOTS:
         h.backend.dropHeldRequests();
         h.backend.refuse();
         await(std::move(pending));
+    }
+
+    void signInReplaysTheShopsQueueAtOnce_data()
+    {
+        QTest::addColumn<bool>("storedSession");
+        QTest::addColumn<bool>("startupPassRunning");
+        QTest::newRow("online sign-in") << false << false;
+        QTest::newRow("stored session at start-up") << true << false;
+        QTest::newRow("start-up file's pass still running") << true << true;
+    }
+    void signInReplaysTheShopsQueueAtOnce()
+    {
+        QFETCH(bool, storedSession);
+        QFETCH(bool, startupPassRunning);
+        AuthHarness h;
+        h.backend.addCollection("/things/");
+        auto &helper = DatabaseHelper::instance();
+        auto &queue = OfflineQueueService::instance();
+        helper.initializeForShop(fixture::shopId);
+        queue.enqueue("POST", "/things/", Json{{"from", "shop"}}, Json::object(), 1, 3);
+        helper.closeDatabase();
+        queue.initialize(); // the start-up file, as after start-up
+        if (startupPassRunning) {
+            queue.enqueue("POST", "/things/", Json{{"from", "start-up"}}, Json::object(), 1, 3);
+            h.backend.script("POST", "/things/", BackendReply::route().held(), 1);
+        }
+        if (storedSession)
+            storeSession(h);
+
+        RunningSync running(h);
+        if (startupPassRunning)
+            QTRY_COMPARE(h.backend.heldRequestCount(), 1); // its pass waits on the start-up row
+        else
+            QTRY_VERIFY(!running.sync.isSyncing());
+
+        AuthNotifier &auth = h.notifier();
+        if (!storedSession) {
+            QTRY_COMPARE(auth.state(), AuthState::unauthenticated());
+            await(auth.login(fixture::shopUsername, fixture::username, fixture::password));
+        }
+        QTRY_VERIFY2(isAuthenticated(auth.state()), qPrintable(errorOf(auth.state()).value_or("?")));
+        if (startupPassRunning)
+            h.backend.releaseHeldRequests();
+
+        const auto shopRows = [&] {
+            QList<RecordedRequest> sent;
+            for (const RecordedRequest &request : h.backend.requests("POST", "/things/")) {
+                if (request.json() == Json{{"from", "shop"}})
+                    sent << request;
+            }
+            return sent;
+        };
+        QTRY_COMPARE(shopRows().size(), 1);
+        QCOMPARE(shopRows()[0].header("X-Shop-ID"), fixture::shopId.toUtf8());
+        QTRY_VERIFY(queue.getPendingRequests().empty());
     }
 };
 

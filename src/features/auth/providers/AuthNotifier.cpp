@@ -3,6 +3,7 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/services/Connectivity.h"
 #include "core/services/OfflineQueueService.h"
+#include "core/services/OfflineSyncService.h"
 #include "core/services/SecureStorageService.h"
 #include "core/utils/AppDurations.h"
 #include "core/utils/ErrorMessages.h"
@@ -62,6 +63,7 @@ QCoro::Task<> AuthNotifier::_checkAuthStatus()
             if (!self)
                 co_return;
             setState(AuthState::authenticated(*user, *shop, *accessToken, refreshToken));
+            OfflineSyncService::instance().syncAfterSignIn();
             _verifyTokenInBackground(*accessToken);
             co_return;
         }
@@ -76,8 +78,11 @@ QCoro::Task<> AuthNotifier::_checkAuthStatus()
         }
         next = AuthState::unauthenticated();
     }
-    if (self)
-        setState(*next);
+    if (!self)
+        co_return;
+    setState(*next);
+    if (next->user())
+        OfflineSyncService::instance().syncAfterSignIn();
 }
 
 // With a token but no stored user or shop: verify or refresh the token, then
@@ -177,7 +182,9 @@ QCoro::Task<> AuthNotifier::_loginOnline(QString shopUsername, QString username,
         setState(AuthState::authenticated(result.user, result.shop, accessToken, refreshToken));
     } catch (...) {
         setState(AuthState::error(getErrorMessage(std::current_exception())));
+        co_return;
     }
+    OfflineSyncService::instance().syncAfterSignIn();
 }
 
 QCoro::Task<> AuthNotifier::_loginOffline(QString shopUsername, QString username, QString password)
@@ -190,6 +197,8 @@ QCoro::Task<> AuthNotifier::_loginOffline(QString shopUsername, QString username
                                 + getErrorMessage(std::current_exception()));
     }
     setState(*next);
+    if (next->user())
+        OfflineSyncService::instance().syncAfterSignIn();
 }
 
 // The session offline sign-in opens, or the error of the first check that fails.

@@ -14,7 +14,8 @@ class SecureStorageService;
 
 // Holds the one sign-in state and owns every change of it: the start-up
 // check of the stored sign-in, online and offline sign-in, registration,
-// sign-out, the shop's position and the clearing of an error.
+// sign-out, the shop's position and the clearing of an error. A sign-in
+// that opens a shop's store asks the synchroniser to replay its queue.
 class AuthNotifier : public StateNotifier<AuthState>
 {
 public:

@@ -51,7 +51,8 @@ public:
     QCoro::Task<UserModel> getCurrentUser();
     QCoro::Task<ShopModel> updateShopLocation(double latitude, double longitude);
 
-    // The one line of text for a failed call.
+    // The one line of text for a failed call; a write the offline queue kept
+    // reads as such.
     static QString _handleError(const TransportFailure &failure);
 
 private:

@@ -3,6 +3,7 @@
 #include "core/services/ApiClientProvider.h"
 #include "core/services/ApiPath.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/ErrorMessages.h"
@@ -22,10 +23,10 @@ using namespace backoffice_detail;
 
 namespace {
 
-constexpr QColor titleColor = argbColor(0xFF111827);
-constexpr QColor descriptionColor = argbColor(0xFF6B7280);
-constexpr QColor avatarFill = argbColor(0x1FFF9500);
-constexpr QColor menuText = argbColor(0xFF374151);
+constexpr QColor titleColor = AppColors::coolGray900;
+constexpr QColor descriptionColor = AppColors::coolGray500;
+constexpr QColor avatarFill = AppColors::systemOrange12;
+constexpr QColor menuText = AppColors::coolGray700;
 
 QString unitPath(const Json &unit)
 {

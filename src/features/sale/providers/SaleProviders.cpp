@@ -14,7 +14,10 @@ const Provider<DashboardStatsNotifier> dashboardStatsProvider(
     },
     ProviderScope::ShopData);
 
-const Provider<pos::CartNotifier> pos::cartProvider("cartProvider", [](ProviderContainer &) {
-    // Every sign-in opens its shop's store before the session starts.
-    return std::make_unique<CartNotifier>(DatabaseHelper::instance().currentShopId());
-});
+const Provider<pos::CartNotifier> pos::cartProvider(
+    "cartProvider",
+    [](ProviderContainer &) {
+        // Every sign-in opens its shop's store before the session starts.
+        return std::make_unique<CartNotifier>(DatabaseHelper::instance().currentShopId());
+    },
+    ProviderScope::ShopData);
