@@ -3,6 +3,7 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/services/OfflineQueueService.h"
 #include "core/services/OfflineSyncService.h"
+#include "core/theme/AppColors.h"
 #include "core/utils/AppDurations.h"
 #include "core/widgets/ToggleSwitch.h"
 #include "support/FakeConnectivity.h"
@@ -11,9 +12,9 @@
 
 namespace {
 
-const QColor red = argbColor(0xFFFF3B30);
-const QColor green = argbColor(0xFF34C759);
-const QColor warningOrange = argbColor(0xFFFF9500);
+const QColor red = AppColors::error;
+const QColor green = AppColors::success;
+const QColor warningOrange = AppTheme::warningColor;
 const QString keptText =
     QStringLiteral("No internet connection. Your change was saved and will be sent when the connection returns.");
 
@@ -171,7 +172,8 @@ private Q_SLOTS:
         CustomerScreenFixture::press(screen->fields()->saveButton());
         QTRY_COMPARE(creates(), 1);
         // A field of blanks is not empty as typed: it is sent, trimmed.
-        QCOMPARE(f().lastBody("POST", "/customers/"), Json::parse(R"({"name": "Bob", "is_active": false, "address": ""})"));
+        QCOMPARE(f().lastBody("POST", "/customers/"),
+                 Json::parse(R"({"name": "Bob", "is_active": false, "address": ""})"));
     }
 
     void aRefusedCreateKeepsTheForm()
@@ -184,8 +186,10 @@ private Q_SLOTS:
                                  BackendReply::json(400, {{"phone", {"Enter a valid phone number."}}}));
         CustomerScreenFixture::press(fields->saveButton());
 
-        QTRY_COMPARE(f().snackText(),
-                     QStringLiteral("Failed to create customer: Exception: Validation error: {phone: [Enter a valid phone number.]}"));
+        QTRY_COMPARE(
+            f().snackText(),
+            QStringLiteral(
+                "Failed to create customer: Exception: Validation error: {phone: [Enter a valid phone number.]}"));
         QCOMPARE(f().snackColor(), red);
         QCOMPARE(f().host->location(), QStringLiteral("/customers/add"));
         QCOMPARE(fields->nameInput()->text(), QStringLiteral("Ann"));
@@ -309,7 +313,8 @@ private Q_SLOTS:
         AddEditCustomerScreen *screen = openLoadedEdit(id);
         f().backend().scriptOnce("PATCH", "/customers/" + id + "/", BackendReply::json(400, {{"name", {"Too long."}}}));
         CustomerScreenFixture::press(screen->fields()->saveButton());
-        QTRY_COMPARE(f().snackText(), QStringLiteral("Failed to update customer: Validation error: {name: [Too long.]}"));
+        QTRY_COMPARE(f().snackText(),
+                     QStringLiteral("Failed to update customer: Validation error: {name: [Too long.]}"));
         QCOMPARE(f().snackColor(), red);
         QVERIFY(!screen->fields()->isSaving());
         QCOMPARE(screen->fields()->saveButton()->text(), QStringLiteral("Update Customer"));

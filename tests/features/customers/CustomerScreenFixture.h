@@ -98,7 +98,8 @@ public:
     QList<RecordedRequest> listRequestLog() const
     {
         QList<RecordedRequest> log;
-        for (const RecordedRequest &request : signedIn.backend.requests(QStringLiteral("GET"), QStringLiteral("/customers/"))) {
+        for (const RecordedRequest &request :
+             signedIn.backend.requests(QStringLiteral("GET"), QStringLiteral("/customers/"))) {
             const bool creditList = std::any_of(request.query.begin(), request.query.end(), [](const auto &item) {
                 return item.first == QLatin1String("current_credit__gt");
             });

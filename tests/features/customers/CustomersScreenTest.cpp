@@ -1,6 +1,7 @@
 #include "CustomerScreenFixture.h"
 
 #include "core/state/AsyncNotifier.h"
+#include "core/theme/AppColors.h"
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
@@ -13,10 +14,10 @@
 
 namespace {
 
-const QColor red = argbColor(0xFFFF3B30);
-const QColor green = argbColor(0xFF34C759);
-const QColor grey = argbColor(0xFF8E8E93);
-const QColor amber = argbColor(0xFFFFB300);
+const QColor red = AppColors::error;
+const QColor green = AppColors::success;
+const QColor grey = AppColors::systemGray;
+const QColor amber = AppColors::amber600;
 
 QLabel *label(QWidget *parent, const char *name)
 {
@@ -268,12 +269,14 @@ private Q_SLOTS:
         QWidget *first = CustomerScreenFixture::cards(screen).at(0);
         QWidget *second = CustomerScreenFixture::cards(screen).at(1);
 
-        QCOMPARE(first->findChild<QWidget *>(QStringLiteral("avatar"))->property("letter").toString(), QStringLiteral("B"));
+        QCOMPARE(first->findChild<QWidget *>(QStringLiteral("avatar"))->property("letter").toString(),
+                 QStringLiteral("B"));
         QCOMPARE(label(first, "companyName")->text(), QStringLiteral("Bea Ltd"));
         QCOMPARE(label(first, "contactInfo")->text(), QStringLiteral("0700111222 • bea@example.com"));
         QVERIFY(shownIn(first->findChild<QWidget *>(QStringLiteral("inactiveChip")), first));
 
-        QCOMPARE(second->findChild<QWidget *>(QStringLiteral("avatar"))->property("letter").toString(), QStringLiteral("?"));
+        QCOMPARE(second->findChild<QWidget *>(QStringLiteral("avatar"))->property("letter").toString(),
+                 QStringLiteral("?"));
         QVERIFY(shownIn(label(second, "companyName"), second)); // an empty company name still has its line
         QVERIFY(!shownIn(label(second, "contactInfo"), second));
         QVERIFY(!shownIn(second->findChild<QWidget *>(QStringLiteral("inactiveChip")), second));

@@ -241,8 +241,9 @@ private Q_SLOTS:
         testing::await(list().loadCustomers());
         f().backend.refuse();
         testing::await(list().search(QStringLiteral("x")));
-        QCOMPARE(list().state().error,
-                 std::optional<QString>("Failed to search customers: No internet connection. Please check your network."));
+        QCOMPARE(
+            list().state().error,
+            std::optional<QString>("Failed to search customers: No internet connection. Please check your network."));
         QCOMPARE(list().state().customers.size(), 2);
     }
 

@@ -22,7 +22,8 @@ AddCustomerScreen::AddCustomerScreen(ProviderContainer &container, QWidget *pare
                                       [this] { _submitForm(); });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new AdaptiveScaffold(customer_screens::appBar(QStringLiteral("Add Customer"), this).bar, m_fields));
+    column->addWidget(
+        new AdaptiveScaffold(customer_screens::appBar(QStringLiteral("Add Customer"), this).bar, m_fields));
 }
 
 QCoro::Task<> AddCustomerScreen::_submitForm()

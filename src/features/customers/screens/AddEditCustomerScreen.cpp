@@ -74,7 +74,8 @@ QCoro::Task<> AddEditCustomerScreen::_submitForm()
     const QString id = m_id;
     Json body = m_fields->requestBody(m_loaded);
     try {
-        const CustomerModel customer = co_await container.read(customerServiceProvider).updateCustomer(id, std::move(body));
+        const CustomerModel customer =
+            co_await container.read(customerServiceProvider).updateCustomer(id, std::move(body));
         container.read(customerListProvider).updateCustomer(customer);
         container.invalidate(customerProvider, id);
         if (!self)

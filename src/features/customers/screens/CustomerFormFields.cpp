@@ -1,5 +1,7 @@
 #include "features/customers/screens/CustomerFormFields.h"
 
+#include "core/theme/AppColors.h"
+#include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/DecimalText.h"
 #include "core/utils/Validators.h"
@@ -19,12 +21,10 @@ using namespace customer_screens;
 namespace {
 
 constexpr int formMaxWidth = 880;
-constexpr QColor captionGrey = argbColor(0xFF757575);
-constexpr QColor frameOrange = argbColor(0xFFFFE0B2);
 
 QLabel *sectionHeading(const QString &title, QWidget *parent)
 {
-    QLabel *heading = text(title, AppTypography::titleMedium().withWeight(600), nearBlack, parent);
+    QLabel *heading = text(title, AppTypography::titleMedium().withWeight(600), AppColors::nearBlack, parent);
     heading->setContentsMargins(0, 12, 0, 0);
     return heading;
 }
@@ -87,13 +87,15 @@ QWidget *activeBox(ToggleSwitch *toggle, QWidget *parent)
     box->setObjectName(QStringLiteral("activeBox"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(QStringLiteral("#activeBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                           .arg(AppTheme::cssColor(paleOrange), AppTheme::cssColor(frameOrange)));
+                           .arg(AppTheme::cssColor(AppColors::orange50), AppTheme::cssColor(AppColors::orange100)));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(16, 12, 16, 12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(text(QStringLiteral("Active"), AppTypography::titleSmall().withWeight(600), nearBlack, box));
-    texts->addWidget(text(QStringLiteral("Customer can make purchases"), AppTypography::bodySmall(), captionGrey, box));
+    texts->addWidget(
+        text(QStringLiteral("Active"), AppTypography::titleSmall().withWeight(600), AppColors::nearBlack, box));
+    texts->addWidget(
+        text(QStringLiteral("Customer can make purchases"), AppTypography::bodySmall(), AppColors::grey600, box));
     row->addLayout(texts, 1);
     toggle->setParent(box);
     row->addWidget(toggle);
@@ -153,12 +155,14 @@ QWidget *CustomerFormFields::_buildForm()
     column->addWidget(m_address);
 
     column->addWidget(sectionHeading(QStringLiteral("Company Information (Optional)"), form));
-    m_companyName = new CustomInput({.label = QStringLiteral("Company Name"), .hint = QStringLiteral("Enter company name"),
+    m_companyName = new CustomInput({.label = QStringLiteral("Company Name"),
+                                     .hint = QStringLiteral("Enter company name"),
                                      .icon = QStringLiteral("business"),
                                      .textCapitalization = TextCapitalization::words},
                                     form);
     column->addWidget(m_companyName);
-    m_taxNumber = new CustomInput({.label = QStringLiteral("Tax Number / VAT"), .hint = QStringLiteral("Enter tax number"),
+    m_taxNumber = new CustomInput({.label = QStringLiteral("Tax Number / VAT"),
+                                   .hint = QStringLiteral("Enter tax number"),
                                    .icon = QStringLiteral("receipt")},
                                   form);
     column->addWidget(m_taxNumber);

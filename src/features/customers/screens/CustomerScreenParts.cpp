@@ -1,6 +1,8 @@
 #include "features/customers/screens/CustomerScreenParts.h"
 
 #include "core/routing/AppRouter.h"
+#include "core/theme/AppColors.h"
+#include "core/theme/AppTheme.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTypography.h"
 #include "core/widgets/WidgetKit.h"
@@ -27,14 +29,14 @@ AppBarParts appBar(const QString &title, QWidget *screen)
     bar->setObjectName(QStringLiteral("appBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("#appBar { background: white; border-bottom: 1px solid %1; }")
-                           .arg(AppTheme::cssColor(lightBorder)));
+                           .arg(AppTheme::cssColor(AppColors::systemGray5)));
     bar->setFixedHeight(64);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(8);
     auto *back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(AppIcons::icon(QStringLiteral("arrow_back"), nearBlack));
+    back->setIcon(AppIcons::icon(QStringLiteral("arrow_back"), AppColors::nearBlack));
     back->setIconSize(QSize(24, 24));
     back->setAutoRaise(true);
     back->setToolTip(QStringLiteral("Back"));
@@ -47,7 +49,7 @@ AppBarParts appBar(const QString &title, QWidget *screen)
         back->setVisible(router && router->canPop());
     });
     row->addWidget(back);
-    auto *heading = text(title, AppTypography::appBarTitle().withWeight(600), nearBlack, bar);
+    auto *heading = text(title, AppTypography::appBarTitle().withWeight(600), AppColors::nearBlack, bar);
     heading->setObjectName(QStringLiteral("appBarTitle"));
     row->addWidget(heading);
     row->addStretch();

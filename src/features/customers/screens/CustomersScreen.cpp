@@ -3,6 +3,8 @@
 #include "core/routing/AppRouter.h"
 #include "core/state/AsyncNotifier.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
+#include "core/theme/AppTheme.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/DecimalText.h"
@@ -38,12 +40,6 @@ using namespace customer_screens;
 namespace {
 
 enum RowKind { cardRow, progressRow };
-
-constexpr QColor inactiveGrey = argbColor(0xFF9E9E9E);
-constexpr QColor paleGrey = argbColor(0xFFEEEEEE);
-constexpr QColor captionGrey = argbColor(0xFF757575);
-constexpr QColor paleGreen = argbColor(0xFFE8F5E9);
-constexpr QColor discountGreen = argbColor(0xFF2E7D32);
 
 QString initialOf(const QString &name)
 {
@@ -149,8 +145,8 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
-        column->addWidget(text(label, AppTypography::labelSmall(), captionGrey, this));
-        m_value = text({}, AppTypography::bodyMedium().withWeight(700), grey, this);
+        column->addWidget(text(label, AppTypography::labelSmall(), AppColors::grey600, this));
+        m_value = text({}, AppTypography::bodyMedium().withWeight(700), AppColors::systemGray, this);
         m_value->setObjectName(name);
         column->addWidget(m_value);
     }
@@ -177,7 +173,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setStyleSheet(QStringLiteral("#customerCard { background: white; border: 1px solid %1; border-radius: 12px; }"
                                      "#cardDivider { background: %1; }")
-                          .arg(AppTheme::cssColor(lightBorder)));
+                          .arg(AppTheme::cssColor(AppColors::systemGray5)));
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(12);
@@ -187,11 +183,12 @@ public:
         auto *contactRow = new QHBoxLayout(m_contact);
         contactRow->setContentsMargins(0, 0, 0, 0);
         contactRow->setSpacing(8);
-        contactRow->addWidget(WidgetKit::iconLabel(QStringLiteral("contact_phone"), grey, 16, IconStyle::outlined, m_contact));
+        contactRow->addWidget(WidgetKit::iconLabel(QStringLiteral("contact_phone"), AppColors::systemGray, 16,
+                                                   IconStyle::outlined, m_contact));
         m_contactText = new ElidedLabel(m_contact);
         m_contactText->setObjectName(QStringLiteral("contactInfo"));
         m_contactText->setFont(AppTypography::bodySmall().font());
-        WidgetKit::setTextColor(m_contactText, captionGrey);
+        WidgetKit::setTextColor(m_contactText, AppColors::grey600);
         m_contactText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         contactRow->addWidget(m_contactText, 1);
         column->addWidget(m_contact);
@@ -215,8 +212,8 @@ public:
         m_discount = new QWidget(this);
         auto *discountRow = new QHBoxLayout(m_discount);
         discountRow->setContentsMargins(0, 0, 0, 0);
-        discountRow->addWidget(chip(QStringLiteral("discountChip"), QStringLiteral("discount"), discountGreen,
-                                    paleGreen, &m_discountText, m_discount));
+        discountRow->addWidget(chip(QStringLiteral("discountChip"), QStringLiteral("discount"),
+                                    AppColors::positiveStrong, AppColors::positiveTint, &m_discountText, m_discount));
         discountRow->addStretch();
         column->addWidget(m_discount);
     }
@@ -225,8 +222,8 @@ public:
     {
         m_id = customer.id;
         setProperty("customerId", customer.id);
-        m_avatar->setName(customer.name, customer.isActive ? AppTheme::primaryColor : inactiveGrey,
-                          customer.isActive ? paleOrange : paleGrey);
+        m_avatar->setName(customer.name, customer.isActive ? AppTheme::primaryColor : AppColors::grey500,
+                          customer.isActive ? AppColors::orange50 : AppColors::grey200);
         m_name->setText(customer.name);
         m_company->setVisible(customer.companyName.has_value());
         m_company->setText(customer.companyName.value_or(QString()));
@@ -239,10 +236,11 @@ public:
         const bool hasLimit = customer.creditLimit > 0;
         m_divider->setVisible(hasLimit);
         m_credit->setVisible(hasLimit);
-        m_limit->setValue(Formatters::currency(customer.creditLimit), grey);
-        m_used->setValue(Formatters::currency(customer.currentCredit), isOverLimit(customer) ? red : grey);
+        m_limit->setValue(Formatters::currency(customer.creditLimit), AppColors::systemGray);
+        m_used->setValue(Formatters::currency(customer.currentCredit),
+                         isOverLimit(customer) ? AppColors::error : AppColors::systemGray);
         m_available->setValue(Formatters::currency(customer.creditLimit - customer.currentCredit),
-                              customer.hasCreditAvailable() ? green : red);
+                              customer.hasCreditAvailable() ? AppColors::success : AppColors::error);
 
         m_discount->setVisible(customer.discountPercentage > 0);
         m_discountText->setText(writeDecimalText(customer.discountPercentage) + QStringLiteral("% Discount"));
@@ -264,15 +262,16 @@ private:
         row->addWidget(m_avatar);
         auto *names = new QVBoxLayout;
         names->setSpacing(2);
-        m_name = text({}, AppTypography::titleMedium().withWeight(600), nearBlack, this);
+        m_name = text({}, AppTypography::titleMedium().withWeight(600), AppColors::nearBlack, this);
         m_name->setObjectName(QStringLiteral("customerName"));
         names->addWidget(m_name);
-        m_company = text({}, AppTypography::bodySmall(), captionGrey, this);
+        m_company = text({}, AppTypography::bodySmall(), AppColors::grey600, this);
         m_company->setObjectName(QStringLiteral("companyName"));
         names->addWidget(m_company);
         row->addLayout(names, 1);
         QLabel *inactiveText = nullptr;
-        m_inactive = chip(QStringLiteral("inactiveChip"), {}, inactiveGrey, paleGrey, &inactiveText, this);
+        m_inactive =
+            chip(QStringLiteral("inactiveChip"), {}, AppColors::grey500, AppColors::grey200, &inactiveText, this);
         inactiveText->setText(QStringLiteral("Inactive"));
         row->addWidget(m_inactive, 0, Qt::AlignTop);
         return row;
@@ -321,21 +320,21 @@ public:
         row->setContentsMargins(4, 8, 4, 8);
         row->setSpacing(12);
         auto *avatar = new Avatar(40, this);
-        avatar->setName(customer.name, AppTheme::primaryColor, paleOrange);
+        avatar->setName(customer.name, AppTheme::primaryColor, AppColors::orange50);
         row->addWidget(avatar);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QLabel *name = text(customer.name, AppTypography::bodyMedium().withWeight(600), nearBlack, this);
+        QLabel *name = text(customer.name, AppTypography::bodyMedium().withWeight(600), AppColors::nearBlack, this);
         name->setObjectName(QStringLiteral("creditName"));
         texts->addWidget(name);
         QLabel *credit = text(QStringLiteral("Credit: ") + Formatters::currency(customer.currentCredit)
                                   + QStringLiteral(" / ") + Formatters::currency(customer.creditLimit),
-                              AppTypography::bodySmall(), captionGrey, this);
+                              AppTypography::bodySmall(), AppColors::grey600, this);
         credit->setObjectName(QStringLiteral("creditLine"));
         texts->addWidget(credit);
         row->addLayout(texts, 1);
         QLabel *usage = text(usageText(customer), AppTypography::titleSmall().withWeight(700),
-                             isOverLimit(customer) ? red : amber, this);
+                             isOverLimit(customer) ? AppColors::error : AppColors::amber600, this);
         usage->setObjectName(QStringLiteral("creditUsage"));
         row->addWidget(usage);
     }
@@ -356,16 +355,17 @@ QToolButton *creditButtonWidget(QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("creditButton"));
-    button->setIcon(AppIcons::icon(QStringLiteral("credit_card"), nearBlack));
+    button->setIcon(AppIcons::icon(QStringLiteral("credit_card"), AppColors::nearBlack));
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(44, 44);
     button->setAutoRaise(true);
     button->setToolTip(QStringLiteral("Customers with Credit"));
     button->setCursor(Qt::PointingHandCursor);
-    QLabel *badge = text({}, AppTypography::labelSmall().withWeight(700), Qt::white, button);
+    QLabel *badge = text({}, AppTypography::labelSmall().withWeight(700), AppColors::white, button);
     badge->setObjectName(QStringLiteral("creditBadge"));
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("#creditBadge { background: %1; border-radius: 9px; }").arg(AppTheme::cssColor(red)));
+    badge->setStyleSheet(QStringLiteral("#creditBadge { background: %1; border-radius: 9px; }")
+                             .arg(AppTheme::cssColor(AppColors::error)));
     badge->setGeometry(24, 2, 18, 18);
     return button;
 }
@@ -511,8 +511,10 @@ void CustomersScreen::_showCreditButton()
     const AsyncValue<QList<CustomerModel>> &value = m_withCredit.value();
     const bool anyone = value.hasValue() && !value.hasError() && !value.value().isEmpty();
     m_creditButton->setVisible(anyone);
-    if (anyone)
-        m_creditButton->findChild<QLabel *>(QStringLiteral("creditBadge"))->setText(QString::number(value.value().size()));
+    if (anyone) {
+        auto *badge = m_creditButton->findChild<QLabel *>(QStringLiteral("creditBadge"));
+        badge->setText(QString::number(value.value().size()));
+    }
 }
 
 QString CustomersScreen::creditBadgeText() const
@@ -557,7 +559,7 @@ void CustomersScreen::_toggleActiveFilter()
 
 void CustomersScreen::_showFilterButton()
 {
-    m_filterButton->setIcon(AppIcons::icon(QStringLiteral("filter_alt"), nearBlack,
+    m_filterButton->setIcon(AppIcons::icon(QStringLiteral("filter_alt"), AppColors::nearBlack,
                                            m_activeOnly ? IconStyle::filled : IconStyle::outlined));
     m_filterButton->setToolTip(m_activeOnly ? QStringLiteral("Show All") : QStringLiteral("Show Active Only"));
 }
