@@ -7,12 +7,16 @@
 #include "core/widgets/PlaceholderScreen.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/auth/providers/AuthProviders.h"
+#include "features/auth/providers/AuthShellSession.h"
 #include "features/auth/screens/ChangePasswordScreen.h"
 #include "features/auth/screens/ForgotPasswordScreen.h"
 #include "features/auth/screens/LoginScreen.h"
 #include "features/auth/screens/ProfileScreen.h"
 #include "features/auth/screens/SignupScreen.h"
 #include "features/auth/screens/SplashScreen.h"
+#include "features/customers/screens/AddCustomerScreen.h"
+#include "features/customers/screens/AddEditCustomerScreen.h"
+#include "features/customers/screens/CustomersScreen.h"
 #include "features/inventory/screens/AddProductScreen.h"
 #include "features/inventory/screens/EditProductScreen.h"
 #include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
@@ -121,11 +125,14 @@ std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
         page("/payment", "payment", pending()),
         page("/basket", "basket", screen(container, [](ProviderContainer &c) { return new BasketScreen(c); })),
         page("/receipt/:id", "receipt", pending(withId())),
-        page("/customers", "customers", pending()),
-        page("/customers/add", "add-customer", pending()),
+        page("/customers", "customers", screen(container, [](ProviderContainer &c) { return new CustomersScreen(c); })),
+        page("/customers/add", "add-customer",
+             screen(container, [](ProviderContainer &c) { return new AddCustomerScreen(c); })),
         page("/customers/detail/:id", "customer-detail", pending(withId()),
              {page("payments", "customer-payments", pending(customerPayments))}),
-        page("/customers/edit/:id", "edit-customer", pending(withId())),
+        page("/customers/edit/:id", "edit-customer", recordScreen(container, [](QString id, ProviderContainer &c) {
+                 return new AddEditCustomerScreen(std::move(id), c);
+             })),
         page("/creditors", "creditors", pending()),
         page("/creditors/:id", "creditor-detail", pending(withId())),
     };
@@ -221,7 +228,7 @@ ShellRoute shell(ProviderContainer &container)
         moreBranch(container),
     };
     shell.builder = [&container](ShellNavigation &navigation, QWidget *branches) {
-        return new DesktopNavigationWrapper(navigation, branches, container);
+        return new DesktopNavigationWrapper(navigation, branches, std::make_unique<AuthShellSession>(container));
     };
     return shell;
 }

@@ -158,13 +158,41 @@ void seedCatalogue(BackendDouble &backend)
     installDashboardRoutes(backend);
 }
 
-// A few customers and suppliers, so the customer picker and the receive-stock
-// screen have something to offer.
-void seedBackOffice(BackendDouble &backend)
+// The customer book: a dozen customers, two of them inactive, several with a
+// credit limit, a discount or credit owed (one over its limit).
+void seedCustomers(BackendDouble &backend)
 {
     installCustomerRoutes(backend);
-    addCustomer(backend, Json{{"name", "Grace Namutebi"}, {"phone", "+256700111222"}});
-    addCustomer(backend, Json{{"name", "Okello Traders"}, {"phone", "+256772333444"}});
+    const Json customers = Json::parse(R"([
+        {"name": "Grace Namutebi", "phone": "+256700111222", "email": "grace.namutebi@example.com",
+         "credit_limit": 500000, "current_credit": 120000, "discount_percentage": 5},
+        {"name": "Okello Traders", "phone": "+256772333444", "company_name": "Okello Traders Ltd",
+         "tax_number": "1002003004", "credit_limit": 1000000, "current_credit": 1200000, "discount_percentage": 10},
+        {"name": "Aisha Nakato", "phone": "0701234567", "email": "aisha.nakato@example.com"},
+        {"name": "Brian Mugisha", "phone": "0772456789", "credit_limit": 300000, "current_credit": 45000},
+        {"name": "Catherine Achieng", "email": "c.achieng@example.com", "discount_percentage": 12.5},
+        {"name": "David Ssempala", "phone": "0756987654", "company_name": "Ssempala Hardware",
+         "credit_limit": 2000000, "current_credit": 0},
+        {"name": "Esther Nabirye", "phone": "0712345098", "address": "Plot 12, Jinja Road, Kampala"},
+        {"name": "Francis Opio", "phone": "0783210987", "current_credit": 25000},
+        {"name": "Kampala Fresh Mart", "phone": "0414123456", "company_name": "Kampala Fresh Mart",
+         "email": "orders@freshmart.example.com", "credit_limit": 750000, "current_credit": 680000,
+         "discount_percentage": 7.5},
+        {"name": "Harriet Akello", "phone": "0704556677", "is_active": false,
+         "notes": "Moved to Gulu"},
+        {"name": "Isaac Wasswa", "phone": "0758889990", "credit_limit": 150000, "current_credit": 30000,
+         "is_active": false},
+        {"name": "Joyce Namuli", "email": "joyce.namuli@example.com", "discount_percentage": 2}
+    ])");
+    for (const Json &customer : customers)
+        addCustomer(backend, customer);
+}
+
+// Customers and a few suppliers, so the customer book, the customer picker
+// and the receive-stock screen have something to offer.
+void seedBackOffice(BackendDouble &backend)
+{
+    seedCustomers(backend);
     installSupplierRoutes(backend);
     addSupplier(backend, Json{{"name", "Kampala Wholesale Ltd"}, {"phone", "+256414555666"}});
     addSupplier(backend, Json{{"name", "Jinja Fresh Supplies"}, {"phone", "+256434777888"}});

@@ -7,6 +7,11 @@
 
 namespace {
 
+QCoro::Task<> finished()
+{
+    co_return;
+}
+
 CustomerModel customer(const QString &id, const QString &name)
 {
     CustomerModel c;
@@ -80,10 +85,11 @@ private Q_SLOTS:
         QCOMPARE(list().state().customers.size(), 20);
     }
 
-    void moreAfterTheActiveFilterIsOfAllCustomers()
+    void theActiveFilterHoldsForThePagesAfterIt()
     {
         f().seed(55, QStringLiteral("Active "));
         f().seed(5, QStringLiteral("Gone "), Json{{"is_active", false}});
+        f().seed(50, QStringLiteral("Later "));
         list().filterActive(true);
         QVERIFY(list().state().isLoading);
         QTRY_VERIFY(!list().state().isLoading);
@@ -91,16 +97,98 @@ private Q_SLOTS:
         QVERIFY(list().state().hasMore);
 
         testing::await(list().loadMore());
-        QCOMPARE(f().lastListQuery(), QStringLiteral("page=2&page_size=50"));
+        QCOMPARE(f().lastListQuery(), QStringLiteral("page=2&page_size=50&is_active=true"));
         const auto &customers = list().state().customers;
-        QCOMPARE(customers.size(), 60);
-        QCOMPARE(customers.last().name, QStringLiteral("Gone 5"));
+        QCOMPARE(customers.size(), 100);
+        QVERIFY(!namesOf(customers).contains(QStringLiteral("Gone 1")));
 
         list().filterActive(false);
         QVERIFY(list().state().customers.isEmpty());
         QTRY_VERIFY(!list().state().isLoading);
         QCOMPARE(list().state().customers.size(), 50);
         QCOMPARE(f().lastListQuery(), QStringLiteral("page=1&page_size=50"));
+        testing::await(list().loadMore());
+        QCOMPARE(f().lastListQuery(), QStringLiteral("page=2&page_size=50"));
+    }
+
+    // Each of the requests that replace the rows ends the filter.
+    void replacingTheRowsEndsTheActiveFilter_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::newRow("reload") << "reload";
+        QTest::newRow("refresh") << "refresh";
+        QTest::newRow("search") << "search";
+    }
+    void replacingTheRowsEndsTheActiveFilter()
+    {
+        QFETCH(QString, replacement);
+        f().seed(120);
+        list().filterActive(true);
+        QTRY_VERIFY(!list().state().isLoading);
+        if (replacement == QLatin1String("search"))
+            testing::await(list().search(QString())); // an empty search is page 1 of all, with no pages after it
+        else
+            testing::await(list().loadCustomers(replacement == QLatin1String("refresh")));
+        QCOMPARE(f().lastListQuery(), QStringLiteral("page=1&page_size=50"));
+        testing::await(list().loadMore());
+        if (replacement != QLatin1String("search"))
+            QCOMPARE(f().lastListQuery(), QStringLiteral("page=2&page_size=50"));
+    }
+
+    void theLatestRequestForTheRowsWins_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<QString>("later");
+        QTest::newRow("search after search") << "search o" << "search ok";
+        QTest::newRow("reload after search") << "search o" << "refresh";
+        QTest::newRow("active filter after reload") << "refresh" << "active";
+        QTest::newRow("search after a page") << "more" << "search ok";
+    }
+    void theLatestRequestForTheRowsWins()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(QString, later);
+        f().seed(55, QStringLiteral("Okafor "));
+        f().seed(5, QStringLiteral("Omondi "), Json{{"is_active", false}});
+        testing::await(list().loadCustomers());
+        const auto start = [this](const QString &request) -> QCoro::Task<> {
+            if (request.startsWith(QLatin1String("search ")))
+                return list().search(request.mid(7));
+            if (request == QLatin1String("more"))
+                return list().loadMore();
+            if (request == QLatin1String("active")) {
+                list().filterActive(true);
+                return finished();
+            }
+            return list().loadCustomers(true);
+        };
+
+        f().backend.scriptOnce("GET", "/customers/", BackendReply::route().held());
+        auto first = start(earlier);
+        QTRY_COMPARE(f().backend.heldRequestCount(), 1);
+        auto second = start(later);
+        QTRY_VERIFY(!list().state().isLoading);
+        const QStringList expected = namesOf(list().state().customers);
+        QVERIFY(!expected.isEmpty());
+
+        f().backend.releaseHeldRequests();
+        testing::await(std::move(first));
+        testing::await(std::move(second));
+        QCOMPARE(namesOf(list().state().customers), expected);
+        QVERIFY(!list().state().isLoading);
+    }
+
+    void aSupersededFailureIsNotShown()
+    {
+        f().seed(2);
+        f().backend.scriptOnce("GET", "/customers/", BackendReply::json(500, {{"detail", "boom"}}).held());
+        auto failing = list().search(QStringLiteral("x"));
+        QTRY_COMPARE(f().backend.heldRequestCount(), 1);
+        testing::await(list().loadCustomers(true));
+        f().backend.releaseHeldRequests();
+        testing::await(std::move(failing));
+        QVERIFY(!list().state().error);
+        QCOMPARE(list().state().customers.size(), 2);
     }
 
     void aRunningLoadBlocksOnlyAPlainReload()
@@ -153,8 +241,9 @@ private Q_SLOTS:
         testing::await(list().loadCustomers());
         f().backend.refuse();
         testing::await(list().search(QStringLiteral("x")));
-        QCOMPARE(list().state().error,
-                 std::optional<QString>("Failed to search customers: No internet connection. Please check your network."));
+        QCOMPARE(
+            list().state().error,
+            std::optional<QString>("Failed to search customers: No internet connection. Please check your network."));
         QCOMPARE(list().state().customers.size(), 2);
     }
 

@@ -19,15 +19,16 @@ QCoro::Task<> CustomerListNotifier::loadCustomers(bool refresh)
             co_return;
         setState(state().copyWith(std::nullopt, true));
     }
+    const int generation = _supersede(false);
     QPointer self(this);
     try {
         QList<CustomerModel> page = co_await m_service.getCustomers();
-        if (!self)
+        if (!self || generation != m_generation)
             co_return;
         const bool more = page.size() >= pageSize;
         setState(CustomerListState{.customers = std::move(page), .hasMore = more, .currentPage = 1});
     } catch (...) {
-        if (self)
+        if (self && generation == m_generation)
             _fail(std::current_exception());
     }
 }
@@ -38,14 +39,18 @@ QCoro::Task<> CustomerListNotifier::loadMore()
         co_return;
     setState(state().copyWith(std::nullopt, true));
     const int next = state().currentPage + 1;
+    const int generation = m_generation;
+    const CustomerPageQuery query{.isActive = m_activeOnly ? std::optional(true) : std::nullopt,
+                                  .page = next,
+                                  .pageSize = pageSize};
     QPointer self(this);
     try {
-        const QList<CustomerModel> page = co_await m_service.getCustomers({.page = next, .pageSize = pageSize});
-        if (!self)
+        const QList<CustomerModel> page = co_await m_service.getCustomers(query);
+        if (!self || generation != m_generation)
             co_return;
         setState(state().copyWith(state().customers + page, false, std::nullopt, page.size() >= pageSize, next));
     } catch (...) {
-        if (self)
+        if (self && generation == m_generation)
             _fail(std::current_exception());
     }
 }
@@ -53,14 +58,15 @@ QCoro::Task<> CustomerListNotifier::loadMore()
 QCoro::Task<> CustomerListNotifier::search(QString query)
 {
     setState(state().copyWith(std::nullopt, true));
+    const int generation = _supersede(false);
     QPointer self(this);
     try {
         QList<CustomerModel> found = co_await m_service.searchCustomers(std::move(query));
-        if (!self)
+        if (!self || generation != m_generation)
             co_return;
         setState(CustomerListState{.customers = std::move(found), .hasMore = false, .currentPage = 1});
     } catch (...) {
-        if (self)
+        if (self && generation == m_generation)
             _fail(std::current_exception());
     }
 }
@@ -76,17 +82,24 @@ void CustomerListNotifier::filterActive(bool activeOnly)
 QCoro::Task<> CustomerListNotifier::_loadActive()
 {
     setState(state().copyWith(std::nullopt, true));
+    const int generation = _supersede(true);
     QPointer self(this);
     try {
         QList<CustomerModel> page = co_await m_service.getCustomers({.isActive = true});
-        if (!self)
+        if (!self || generation != m_generation)
             co_return;
         const bool more = page.size() >= pageSize;
         setState(CustomerListState{.customers = std::move(page), .hasMore = more, .currentPage = 1});
     } catch (...) {
-        if (self)
+        if (self && generation == m_generation)
             _fail(std::current_exception());
     }
+}
+
+int CustomerListNotifier::_supersede(bool activeOnly)
+{
+    m_activeOnly = activeOnly;
+    return ++m_generation;
 }
 
 void CustomerListNotifier::_fail(std::exception_ptr failure)

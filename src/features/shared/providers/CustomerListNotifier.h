@@ -7,9 +7,12 @@
 
 class CustomerService;
 
-// The one shared customer list, loaded in pages of 50. It keeps no search
-// text and no filter: loadMore() always appends pages of all customers.
-// Failures never leave it; they become the state's error.
+// The one shared customer list, loaded in pages of 50. The active-only filter
+// set by filterActive(true) holds for the pages loadMore() appends until the
+// next loadCustomers, search or filterActive(false). Each request that
+// replaces the rows supersedes the earlier ones: an answer to a superseded
+// request, or to a page asked before it, is dropped. Failures never leave it;
+// they become the state's error.
 class CustomerListNotifier : public StateNotifier<CustomerListState>
 {
 public:
@@ -24,8 +27,8 @@ public:
     QCoro::Task<> loadMore();
     // Replaces the list with the search result; no pages follow it.
     QCoro::Task<> search(QString query);
-    // true: the first page of active customers; false: loadCustomers(true).
-    // Returns at once.
+    // true: the first page of active customers, and active ones only on the
+    // pages after it; false: loadCustomers(true). Returns at once.
     void filterActive(bool activeOnly);
 
     // Local changes only (no request); each clears the error.
@@ -35,7 +38,11 @@ public:
 
 private:
     QCoro::Task<> _loadActive();
+    // Starts a request that replaces the rows; answers to earlier ones are dropped.
+    int _supersede(bool activeOnly);
     void _fail(std::exception_ptr failure);
 
     CustomerService &m_service;
+    int m_generation = 0; // bumped by every request that replaces the rows
+    bool m_activeOnly = false;
 };

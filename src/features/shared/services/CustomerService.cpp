@@ -1,6 +1,7 @@
 #include "features/shared/services/CustomerService.h"
 
 #include "core/services/ApiClient.h"
+#include "core/services/ApiPath.h"
 #include "core/services/ErrorInterceptor.h"
 #include "core/utils/Exceptions.h"
 
@@ -8,9 +9,21 @@ namespace {
 
 const QString customersPath = QStringLiteral("/customers/");
 
+// A failure of the service; a write the offline queue kept says so, so that a
+// screen can treat it as a deferred success.
+class CustomerFailure : public AppException
+{
+public:
+    CustomerFailure(QString message, bool keptWrite) : AppException(std::move(message)), m_keptWrite(keptWrite) {}
+    bool isKeptWrite() const override { return m_keptWrite; }
+
+private:
+    bool m_keptWrite;
+};
+
 QString customerPath(const QString &id, const QString &action = {})
 {
-    return customersPath + id + QLatin1Char('/') + action;
+    return customersPath + ApiPath::segment(id) + QLatin1Char('/') + action;
 }
 
 QString failureMessage(const TransportFailure &failure, const QString &prefix, bool validationReply)
@@ -93,7 +106,7 @@ QCoro::Task<ApiResponse> CustomerService::_send(ApiRequest request, QString fail
     try {
         co_return co_await m_client.send(std::move(request));
     } catch (const TransportFailure &failure) {
-        throw AppException(failureMessage(failure, failurePrefix, validationReply));
+        throw CustomerFailure(failureMessage(failure, failurePrefix, validationReply), failure.queuedOffline());
     }
 }
 

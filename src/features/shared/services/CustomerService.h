@@ -25,7 +25,8 @@ struct CustomerPageQuery
 // A failure of the client becomes an AppException whose message is the
 // operation's prefix ("Failed to load customers: ") and the client's user
 // text; a 400 reply to a create or update reads "Validation error: " and the
-// reply body; a write the offline queue kept reads as the queue's own text.
+// reply body; a write the offline queue kept reads as the queue's own text
+// and is marked as kept (AppException::isKeptWrite).
 // Failures of reading a reply pass through unchanged.
 class CustomerService
 {

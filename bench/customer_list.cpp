@@ -1,0 +1,204 @@
+// Fills the customer book's shared list with 5,000 customers (100 pages of 50
+// appended through loadMore, as endless scrolling does), then times what one
+// more page costs the screen: scrolling to the end asks for the page, the list
+// appends it, the cards in view are laid out and the window repaints. The
+// floor, taken in the same run, is the same rows appended to a plain
+// QListWidget of one text item per customer that already holds 5,000 such
+// items, laid out and repainted. Budget: at most 4x the floor at the 90th
+// percentile of 40 appends each (the machine is shared).
+//
+//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_customer_list
+#include "core/services/ApiClient.h"
+#include "core/services/ApiClientProvider.h"
+#include "core/state/ProviderContainer.h"
+#include "core/theme/AppTheme.h"
+#include "core/utils/AppResources.h"
+#include "core/widgets/LazyListView.h"
+#include "features/customers/screens/CustomersScreen.h"
+#include "features/shared/providers/CustomerProviders.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using Millis = std::chrono::duration<double, std::milli>;
+
+constexpr int pageSize = 50;
+constexpr int heldCustomers = 5000;
+constexpr int measuredPages = 40;
+constexpr double budgetRatio = 4.0;
+
+Json sampleCustomer(int index)
+{
+    const std::string n = std::to_string(index);
+    const bool hasLimit = index % 3 == 0;
+    return Json{{"id", "c-" + n},
+                {"name", "Customer number " + n},
+                {"email", index % 2 ? Json("customer" + n + "@example.com") : Json(nullptr)},
+                {"phone", "07" + std::string(8 - std::min<size_t>(8, n.size()), '0') + n},
+                {"address", nullptr},
+                {"company_name", index % 5 == 0 ? Json("Company " + n) : Json(nullptr)},
+                {"tax_number", nullptr},
+                {"credit_limit", hasLimit ? "500000.00" : "0.00"},
+                {"current_credit", hasLimit ? std::to_string(index * 37 % 600000) + ".00" : "0.00"},
+                {"discount_percentage", index % 4 == 0 ? "7.50" : "0.00"},
+                {"is_active", index % 11 != 0},
+                {"notes", nullptr},
+                {"shop_id", "shop-1"},
+                {"created_at", "2025-01-02T08:00:00.123456Z"},
+                {"updated_at", "2025-02-03T09:30:15.654321+03:00"},
+                {"created_by_id", nullptr}};
+}
+
+// Answers each customer page with the next 50 customers (numbered on), the
+// credit list with nobody, and anything else with an empty object.
+class PageTransport : public HttpTransport
+{
+public:
+    QCoro::Task<ApiResponse> send(ApiRequest request, TransportTimeouts) override
+    {
+        ApiResponse response;
+        response.statusCode = 200;
+        Json results = Json::array();
+        const bool creditList = std::any_of(request.query.begin(), request.query.end(), [](const auto &item) {
+            return item.first == QLatin1String("current_credit__gt");
+        });
+        if (request.path.startsWith(QStringLiteral("/customers/")) && !creditList) {
+            for (int i = 0; i < pageSize; ++i)
+                results.push_back(sampleCustomer(m_next++));
+        }
+        response.rawBody = QByteArray::fromStdString(Json{{"results", results}}.dump());
+        response.data = decodeBody(response.rawBody);
+        co_return response;
+    }
+
+private:
+    int m_next = 0;
+};
+
+double percentile90(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() * 9 / 10];
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QWidget *windowAround(QWidget *content)
+{
+    auto *window = new QWidget;
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    window->resize(1280, 720);
+    window->show();
+    return window;
+}
+
+// The floor: a plain list of one text item per customer, holding as many as
+// the screen does, appended a page at a time and repainted.
+std::vector<double> plainListAppends(int held)
+{
+    auto *list = new QListWidget;
+    std::unique_ptr<QWidget> window(windowAround(list));
+    int next = 0;
+    const auto appendPage = [&] {
+        for (int i = 0; i < pageSize; ++i)
+            list->addItem(QString::fromStdString(sampleCustomer(next++)["name"].get<std::string>()));
+    };
+    while (next < held)
+        appendPage();
+    QApplication::processEvents();
+    std::vector<double> steps;
+    for (int page = 0; page < measuredPages; ++page) {
+        const auto start = SteadyClock::now();
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        appendPage();
+        QApplication::processEvents();
+        steps.push_back(Millis(SteadyClock::now() - start).count());
+    }
+    return steps;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    AppResources::init();
+    AppTheme::apply(app);
+
+    ProviderContainer container;
+    container.overrideWith(apiClientProvider, [](ProviderContainer &) {
+        return std::make_unique<ApiClient>(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
+                                           std::make_shared<PageTransport>());
+    });
+    CustomerListNotifier &list = container.read(customerListProvider);
+    auto *screen = new CustomersScreen(container);
+    std::unique_ptr<QWidget> window(windowAround(screen));
+    while (list.state().customers.isEmpty())
+        QApplication::processEvents();
+
+    QScrollBar *bar = screen->list()->verticalScrollBar();
+    const auto fillStart = SteadyClock::now();
+    while (list.state().customers.size() < heldCustomers) {
+        const qsizetype before = list.state().customers.size();
+        bar->setValue(bar->maximum());
+        while (list.state().customers.size() == before)
+            QApplication::processEvents();
+    }
+    const double fillMs = Millis(SteadyClock::now() - fillStart).count();
+    const int held = int(list.state().customers.size());
+
+    // A layout that moves the view inside the last tenth of the extent asks
+    // for the next page at once, so one scroll may append more than one page:
+    // each step's time is shared among the pages it appended.
+    std::vector<double> steps;
+    int appended = 0;
+    while (appended < measuredPages) {
+        const qsizetype before = list.state().customers.size();
+        const auto start = SteadyClock::now();
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        const double ms = Millis(SteadyClock::now() - start).count();
+        const int pages = int((list.state().customers.size() - before) / pageSize);
+        if (pages < 1) {
+            std::fprintf(stderr, "scrolling to the end did not append a page (%lld -> %lld)\n",
+                         static_cast<long long>(before), static_cast<long long>(list.state().customers.size()));
+            return 1;
+        }
+        for (int i = 0; i < pages; ++i)
+            steps.push_back(ms / pages);
+        appended += pages;
+    }
+    const std::vector<double> floor = plainListAppends(held);
+
+    const double p90 = percentile90(steps);
+    const double floorP90 = percentile90(floor);
+    const double ratio = p90 / floorP90;
+    std::printf("held %d customers before measuring (filled by scrolling in %.0f ms); rows alive: %lld of %d items\n",
+                held, fillMs, static_cast<long long>(screen->list()->visibleRows().size()),
+                screen->list()->itemCount());
+    std::printf("customer list, append a page + lay out + repaint: median %.2f ms, 90th percentile %.2f ms\n",
+                median(steps), p90);
+    std::printf("plain QListWidget (floor), same rows: median %.2f ms, 90th percentile %.2f ms\n", median(floor),
+                floorP90);
+    std::printf("ratio at the 90th percentile %.2fx (budget %.0fx): %s\n", ratio, budgetRatio,
+                ratio <= budgetRatio ? "within" : "OVER");
+    return ratio <= budgetRatio ? 0 : 1;
+}
