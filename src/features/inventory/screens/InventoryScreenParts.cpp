@@ -34,7 +34,6 @@ constexpr QColor textDark = AppColors::coolGray900;
 constexpr QColor textMuted = AppColors::coolGray500;
 constexpr QColor imageFill = AppColors::coolGray100;
 constexpr QColor iconMuted = AppColors::coolGray400;
-constexpr QColor fieldFill = AppColors::coolGray50;
 constexpr QColor importYellow = AppColors::systemYellow;
 constexpr QColor importRed = AppColors::systemRed;
 constexpr QColor importGreen = AppColors::systemGreen;
