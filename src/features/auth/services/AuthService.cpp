@@ -2,6 +2,7 @@
 
 #include "core/services/ApiClient.h"
 #include "core/services/ApiClientProvider.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/Exceptions.h"
 
 #include <QStringList>
@@ -81,6 +82,8 @@ AuthService::AuthService(ApiClient &client) : m_client(client) {}
 
 QString AuthService::_handleError(const TransportFailure &failure)
 {
+    if (failure.unreadableReply())
+        return formatErrorMessage();
     if (!failure.reply()) {
         switch (failure.kind()) {
         case TransportFailureKind::ConnectionTimeout:
