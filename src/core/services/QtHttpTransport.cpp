@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -142,14 +143,24 @@ QCoro::Task<ApiResponse> QtHttpTransport::send(ApiRequest request, TransportTime
             restart(receiveTimer, timeouts.receive);
     });
     // The body is taken as it arrives, so a reply past the ceiling is given
-    // up before it grows any further.
+    // up before it grows any further. Read into room reserved for the
+    // announced length: growing a large body copies it on the UI thread.
     QByteArray body;
     bool tooLarge = false;
     const auto takeArrived = [&] {
-        body += reply->readAll();
-        tooLarge = body.size() > m_maxReplyBytes;
-        if (tooLarge)
-            body.clear();
+        if (body.capacity() == 0) {
+            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            body.reserve(qsizetype(std::clamp<qint64>(announced, 0, m_maxReplyBytes)));
+        }
+        const qint64 arrived = reply->bytesAvailable();
+        tooLarge = body.size() + arrived > m_maxReplyBytes;
+        if (tooLarge) {
+            body = QByteArray();
+            return;
+        }
+        const qsizetype held = body.size();
+        body.resize(held + qsizetype(arrived));
+        body.resize(held + qsizetype(reply->read(body.data() + held, arrived)));
     };
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
         takeArrived();
