@@ -160,7 +160,7 @@ QCoro::Task<ApiResponse> QtHttpTransport::send(ApiRequest request, TransportTime
         }
         const qsizetype held = body.size();
         body.resize(held + qsizetype(arrived));
-        body.resize(held + qsizetype(reply->read(body.data() + held, arrived)));
+        body.resize(held + qsizetype(std::max<qint64>(0, reply->read(body.data() + held, arrived))));
     };
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
         takeArrived();
