@@ -92,9 +92,9 @@ void LoopbackHttpServer::send(QTcpSocket *socket, const BackendReply &reply)
     for (const auto &[name, value] : reply.headers)
         wire += name + ": " + value + "\r\n";
     wire += "\r\n";
-    if (withBody)
-        wire += reply.body;
     socket->write(wire);
+    if (withBody)
+        socket->write(reply.body); // apart: a large body is not copied once more
 }
 
 bool LoopbackHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -27,6 +27,7 @@ SignedInBackend::~SignedInBackend()
 {
     container.reset();
     ApiConfig::setBaseUrl(QUrl(QString::fromLatin1(ApiConfig::defaultBaseUrl)));
+    ApiConfig::setMaxReplyBytes(ApiConfig::defaultMaxReplyBytes);
 }
 
 ApiClient &SignedInBackend::client()

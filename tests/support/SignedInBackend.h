@@ -10,7 +10,8 @@
 
 // A backend double with a signed-in admin, a credential store holding that
 // session, and a container whose apiClientProvider talks to the double.
-// Build one per test; it restores the global base address when destroyed.
+// Build one per test; it restores the global base address and reply ceiling
+// when destroyed.
 class SignedInBackend
 {
 public:

@@ -11,6 +11,12 @@ QUrl &current()
     return url;
 }
 
+qint64 &currentMaxReplyBytes()
+{
+    static qint64 bytes = ApiConfig::defaultMaxReplyBytes;
+    return bytes;
+}
+
 bool isLoopback(const QString &host)
 {
     if (host == QLatin1String("localhost"))
@@ -41,6 +47,16 @@ QUrl ApiConfig::baseUrl()
 void ApiConfig::setBaseUrl(const QUrl &url)
 {
     current() = url;
+}
+
+qint64 ApiConfig::maxReplyBytes()
+{
+    return currentMaxReplyBytes();
+}
+
+void ApiConfig::setMaxReplyBytes(qint64 bytes)
+{
+    currentMaxReplyBytes() = bytes;
 }
 
 std::optional<QString> ApiConfig::problemWith(const QUrl &url)

@@ -4,6 +4,7 @@
 #include "core/utils/Json.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -65,5 +66,13 @@ struct ApiResponse
     HttpHeaders headers;
 };
 
-// Decodes a reply body: JSON when it parses, non-empty text as a string, else null.
+// Decodes a reply body: JSON when it parses, non-empty text as a string, else
+// null. Throws FormatException for JSON nested deeper than json::maxDepth.
 Json decodeBody(const QByteArray &raw);
+
+// Bodies larger than this are decoded on a worker thread.
+inline constexpr qsizetype offThreadDecodeBytes = 256 * 1024;
+
+// decodeBody, run on a worker thread for a body above offThreadDecodeBytes so
+// the window keeps painting while a large page is decoded.
+QCoro::Task<Json> decodeBodyAsync(QByteArray raw);

@@ -1,5 +1,7 @@
 #include "core/services/ErrorInterceptor.h"
 
+#include "core/utils/ErrorMessages.h"
+
 QCoro::Task<ErrorOutcome> ErrorInterceptor::onError(const ApiRequest &, TransportFailure failure)
 {
     co_return ErrorOutcome::reject(failure.withMessage(messageFor(failure)));
@@ -16,6 +18,8 @@ QString ErrorInterceptor::messageFor(const TransportFailure &failure)
 {
     if (failure.queuedOffline())
         return keptWriteMessage();
+    if (failure.unreadableReply())
+        return formatErrorMessage();
     switch (failure.kind()) {
     case TransportFailureKind::ConnectionTimeout:
     case TransportFailureKind::SendTimeout:

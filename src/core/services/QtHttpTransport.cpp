@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -35,7 +36,19 @@ HttpHeaders replyHeaders(const QNetworkReply *reply)
     return headers;
 }
 
+TransportFailure unreadableReply(const ApiRequest &request, const ApiResponse &response, const QString &why)
+{
+    TransportFailure failure(TransportFailureKind::BadResponse, why, request.info(),
+                             HttpReplyInfo{response.statusCode, nullptr, response.rawBody, response.headers});
+    failure.setUnreadableReply(true);
+    return failure;
+}
+
 } // namespace
+
+QtHttpTransport::QtHttpTransport(qint64 maxReplyBytes) : m_maxReplyBytes(maxReplyBytes)
+{
+}
 
 TransportFailureKind QtHttpTransport::kindOf(QNetworkReply::NetworkError error)
 {
@@ -129,6 +142,31 @@ QCoro::Task<ApiResponse> QtHttpTransport::send(ApiRequest request, TransportTime
         if (requestSent)
             restart(receiveTimer, timeouts.receive);
     });
+    // The body is taken as it arrives, so a reply past the ceiling is given
+    // up before it grows any further. Read into room reserved for the
+    // announced length: growing a large body copies it on the UI thread.
+    QByteArray body;
+    bool tooLarge = false;
+    const auto takeArrived = [&] {
+        if (body.capacity() == 0) {
+            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            body.reserve(qsizetype(std::clamp<qint64>(announced, 0, m_maxReplyBytes)));
+        }
+        const qint64 arrived = reply->bytesAvailable();
+        tooLarge = body.size() + arrived > m_maxReplyBytes;
+        if (tooLarge) {
+            body = QByteArray();
+            return;
+        }
+        const qsizetype held = body.size();
+        body.resize(held + qsizetype(arrived));
+        body.resize(held + qsizetype(std::max<qint64>(0, reply->read(body.data() + held, arrived))));
+    };
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
+        takeArrived();
+        if (tooLarge)
+            reply->abort(); // last: the task may resume and end inside
+    });
     restart(connectTimer, timeouts.connect);
 
     co_await qCoro(reply.get()).waitForFinished(std::chrono::milliseconds(-1));
@@ -146,8 +184,17 @@ QCoro::Task<ApiResponse> QtHttpTransport::send(ApiRequest request, TransportTime
     }
     ApiResponse response;
     response.statusCode = status.toInt();
-    response.rawBody = reply->readAll();
-    response.data = decodeBody(response.rawBody);
     response.headers = replyHeaders(reply.get());
+    if (!tooLarge)
+        takeArrived();
+    if (tooLarge)
+        throw unreadableReply(request, response,
+                              QStringLiteral("The reply is larger than %1 bytes").arg(m_maxReplyBytes));
+    response.rawBody = body;
+    try {
+        response.data = co_await decodeBodyAsync(body);
+    } catch (const FormatException &e) {
+        throw unreadableReply(request, response, e.message());
+    }
     co_return response;
 }

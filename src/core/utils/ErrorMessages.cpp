@@ -104,6 +104,8 @@ QString transportMessage(const TransportFailure &failure)
     if (failure.queuedOffline())
         return QStringLiteral(
             "No internet connection. Your change was saved and will be sent when the connection returns.");
+    if (failure.unreadableReply())
+        return formatErrorMessage();
     switch (failure.kind()) {
     case TransportFailureKind::ConnectionTimeout:
     case TransportFailureKind::SendTimeout:
@@ -137,7 +139,7 @@ QString getErrorMessage(const std::exception &error)
     if (const auto *failure = dynamic_cast<const TransportFailure *>(&error))
         return transportMessage(*failure);
     if (isFormatError(error))
-        return QStringLiteral("Invalid data format received.");
+        return formatErrorMessage();
     return getErrorMessage(errorText(error));
 }
 
@@ -179,6 +181,11 @@ bool isAuthError(const std::exception &error)
 bool isAuthError(std::exception_ptr error)
 {
     return isAuthError(errorText(error));
+}
+
+QString formatErrorMessage()
+{
+    return QStringLiteral("Invalid data format received.");
 }
 
 bool isAuthError(const QString &errorText)

@@ -15,3 +15,6 @@ QString getErrorMessage(const QString &errorText);
 bool isAuthError(const std::exception &error);
 bool isAuthError(std::exception_ptr error);
 bool isAuthError(const QString &errorText);
+
+// The text of a reply or record that could not be read.
+QString formatErrorMessage();

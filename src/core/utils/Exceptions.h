@@ -95,11 +95,17 @@ public:
     void setQueuedOffline(bool queued) { m_queuedOffline = queued; }
     bool isKeptWrite() const override { return m_queuedOffline; }
 
+    // Set on a bad response whose body could not be read (nested too deep, or
+    // past the size ceiling): it reads as a format error.
+    bool unreadableReply() const { return m_unreadableReply; }
+    void setUnreadableReply(bool unreadable) { m_unreadableReply = unreadable; }
+
     // The same failure with another message (the error interceptor's user text).
     TransportFailure withMessage(std::optional<QString> message) const
     {
         TransportFailure copy(m_kind, std::move(message), m_request, m_reply);
         copy.m_queuedOffline = m_queuedOffline;
+        copy.m_unreadableReply = m_unreadableReply;
         return copy;
     }
 
@@ -114,6 +120,7 @@ private:
     HttpRequestInfo m_request;
     std::optional<HttpReplyInfo> m_reply;
     bool m_queuedOffline = false;
+    bool m_unreadableReply = false;
 };
 
 // The text form of any thrown value: AppException::toString, what() of other

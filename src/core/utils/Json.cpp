@@ -4,6 +4,44 @@
 
 namespace json {
 
+namespace {
+
+// Builds the value as the library's own parser does, but stops at the first
+// array or object deeper than maxDepth. The parser keeps a stack of its own
+// and never recurses; copying or dumping the value it builds would.
+class DepthLimitedSax : public nlohmann::detail::json_sax_dom_parser<Json>
+{
+public:
+    explicit DepthLimitedSax(Json &root) : json_sax_dom_parser(root, false) {}
+
+    bool start_object(std::size_t size) { return enter() && json_sax_dom_parser::start_object(size); }
+    bool end_object()
+    {
+        --m_depth;
+        return json_sax_dom_parser::end_object();
+    }
+    bool start_array(std::size_t size) { return enter() && json_sax_dom_parser::start_array(size); }
+    bool end_array()
+    {
+        --m_depth;
+        return json_sax_dom_parser::end_array();
+    }
+
+    bool tooDeep() const { return m_tooDeep; }
+
+private:
+    bool enter()
+    {
+        m_tooDeep = ++m_depth > maxDepth;
+        return !m_tooDeep;
+    }
+
+    int m_depth = 0;
+    bool m_tooDeep = false;
+};
+
+} // namespace
+
 QString toQString(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -14,12 +52,21 @@ std::string toStd(const QString &text)
     return text.toStdString();
 }
 
+std::variant<Json, ParseError> parseChecked(const QByteArray &bytes)
+{
+    Json value;
+    DepthLimitedSax sax(value);
+    if (Json::sax_parse(bytes.constData(), bytes.constData() + bytes.size(), &sax))
+        return value;
+    return sax.tooDeep() ? ParseError::TooDeep : ParseError::NotJson;
+}
+
 std::optional<Json> parse(const QByteArray &bytes)
 {
-    Json value = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    if (value.is_discarded())
-        return std::nullopt;
-    return value;
+    auto parsed = parseChecked(bytes);
+    if (auto *value = std::get_if<Json>(&parsed))
+        return std::move(*value);
+    return std::nullopt;
 }
 
 QByteArray dump(const Json &value)

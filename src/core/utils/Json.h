@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <variant>
 
 // Every body, reader and writer uses ordered_json: it keeps the members in
 // the order they arrived and tells 2 from 2.0.
@@ -15,7 +16,17 @@ namespace json {
 QString toQString(const std::string &text);
 std::string toStd(const QString &text);
 
-// Parses bytes as JSON; nullopt when they are not JSON at all.
+// The deepest nesting of arrays and objects a parse accepts. Copying, dumping
+// and comparing a value recurse once per level, so a deeper text could
+// overflow the stack; no real body comes near it.
+inline constexpr int maxDepth = 256;
+
+enum class ParseError { NotJson, TooDeep };
+
+// Parses bytes as JSON nested at most maxDepth levels deep, or says why not.
+std::variant<Json, ParseError> parseChecked(const QByteArray &bytes);
+// Parses bytes as JSON; nullopt when they are not JSON at all or nest deeper
+// than maxDepth.
 std::optional<Json> parse(const QByteArray &bytes);
 QByteArray dump(const Json &value);
 

@@ -70,6 +70,8 @@ private Q_SLOTS:
         QTest::newRow("non_field_errors not a list") << 400 << QByteArray(R"({"non_field_errors":"Locked"})")
                                                      << "Locked";
         QTest::newRow("accepted but not 200") << 201 << QByteArray(R"({"detail":"created"})") << "Login failed";
+        QTest::newRow("nested too deep") << 200 << QByteArray(300, '[') + QByteArray(300, ']')
+                                         << "Invalid data format received.";
     }
     void failedSignInGivesOneLineOfText()
     {

@@ -152,6 +152,13 @@ private Q_SLOTS:
         QCOMPARE(failureText(service.updateCredit("1", -5)), kept);
     }
 
+    void unreadableValidationReplyReadsAsTheFormatError()
+    {
+        backend().scriptOnce("POST", "/customers/", BackendReply::raw(400, QByteArray(300, '[') + QByteArray(300, ']')));
+        QCOMPARE(failureText(m_service->createCustomer(Json{{"name", "Ann"}})),
+                 QStringLiteral("Failed to create customer: Invalid data format received."));
+    }
+
     void listQueries_data()
     {
         QTest::addColumn<QString>("call");

@@ -3,6 +3,7 @@
 #include "core/services/ApiClient.h"
 #include "core/services/ApiClientProvider.h"
 #include "core/services/ErrorInterceptor.h"
+#include "core/utils/ErrorMessages.h"
 #include "core/utils/Exceptions.h"
 
 #include <QStringList>
@@ -84,6 +85,8 @@ QString AuthService::_handleError(const TransportFailure &failure)
 {
     if (failure.queuedOffline())
         return ErrorInterceptor::keptWriteMessage();
+    if (failure.unreadableReply())
+        return formatErrorMessage();
     if (!failure.reply()) {
         switch (failure.kind()) {
         case TransportFailureKind::ConnectionTimeout:

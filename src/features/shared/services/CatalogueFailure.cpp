@@ -2,6 +2,7 @@
 
 #include "core/services/ApiClient.h"
 #include "core/services/ErrorInterceptor.h"
+#include "core/utils/ErrorMessages.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ QString CatalogueFailure::messageFor(const TransportFailure &failure, MessageMem
 {
     if (failure.queuedOffline())
         return ErrorInterceptor::keptWriteMessage();
+    if (failure.unreadableReply())
+        return formatErrorMessage();
     if (failure.reply())
         return replyMessage(*failure.reply(), messageMember);
     switch (failure.kind()) {

@@ -30,7 +30,7 @@ QString failureMessage(const TransportFailure &failure, const QString &prefix, b
 {
     if (failure.queuedOffline())
         return ErrorInterceptor::keptWriteMessage();
-    if (validationReply && failure.statusCode() == 400)
+    if (validationReply && failure.statusCode() == 400 && !failure.unreadableReply())
         return QStringLiteral("Validation error: ") + json::textForm(failure.reply()->body);
     return prefix + failure.message();
 }
