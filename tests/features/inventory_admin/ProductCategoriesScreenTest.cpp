@@ -112,7 +112,8 @@ private Q_SLOTS:
         const auto put = m_fixture->fx.backend.lastRequest("PUT", "/categories/2/");
         QVERIFY(put);
         QCOMPARE(put->body, QByteArray(R"({"name":"Snacks & Sweets","description":"","is_active":true})"));
-        QTRY_COMPARE(m_fixture->texts("categoryCard", "categoryName").at(1), QStringLiteral("Snacks & Sweets"));
+        // The list reloads after the save: wait for its rows before reading one.
+        QTRY_COMPARE(m_fixture->texts("categoryCard", "categoryName").value(1), QStringLiteral("Snacks & Sweets"));
         QCOMPARE(m_fixture->texts("categoryCard", "categoryDescription").at(1), QStringLiteral("<none>"));
     }
 

@@ -107,7 +107,8 @@ private Q_SLOTS:
         QVERIFY(put);
         QCOMPARE(put->body, QByteArray(R"({"name":"Kilogram","symbol":"kg","description":"Loose goods by weight",)"
                                        R"("is_active":true})"));
-        QTRY_COMPARE(m_fixture->texts("unitCard", "unitDescription").at(1), QStringLiteral("Loose goods by weight"));
+        // The list reloads after the save: wait for its rows before reading one.
+        QTRY_COMPARE(m_fixture->texts("unitCard", "unitDescription").value(1), QStringLiteral("Loose goods by weight"));
     }
 
     void emptyFieldsAreSentAndTheRefusalShown()
