@@ -10,6 +10,7 @@
 #include "features/shared/providers/CatalogueProviders.h"
 #include "features/shared/providers/CustomerProviders.h"
 #include "SaleScreenHost.h"
+#include "support/CustomerRoutes.h"
 #include "support/DemoData.h"
 #include "support/SignedInBackend.h"
 
@@ -22,7 +23,7 @@
 
 #include <memory>
 
-// The demo catalogue behind a signed-in admin, a basket saved in a
+// The demo catalogue with two customers behind a signed-in admin, a basket saved in a
 // preferences file of its own, and a 1280 x 720 window whose router shows
 // the till at "/sale" and the basket screen at "/basket".
 class SaleFixture
@@ -31,6 +32,7 @@ public:
     SaleFixture()
     {
         seedDemoData(fx.backend);
+        useTwoCustomers();
         preferences = std::make_shared<QSettings>(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
         fx.container.overrideWith(pos::cartProvider, [this](ProviderContainer &) {
             return std::make_unique<pos::CartNotifier>(fx.shopId(), preferences);
@@ -45,6 +47,15 @@ public:
         window.activateWindow(); // focus changes commit quantity edits
         if (!QTest::qWaitForWindowActive(&window))
             qWarning("SaleFixture: the window did not become active");
+    }
+
+    // The selector tests read the customer list whole: two plain customers
+    // instead of the demo's customer book.
+    void useTwoCustomers()
+    {
+        customerStore().clear();
+        addCustomer(fx.backend, {{"name", "Grace Namutebi"}, {"phone", "+256700111222"}});
+        addCustomer(fx.backend, {{"name", "Okello Traders"}, {"phone", "+256772333444"}});
     }
 
     // Lets the requests a screen started settle before the backend client
