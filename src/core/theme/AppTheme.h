@@ -19,6 +19,7 @@ public:
     static constexpr QColor secondaryColor = AppColors::secondary; // red
     static constexpr QColor errorColor = AppColors::error;         // errors, destructive actions
     static constexpr QColor successColor = AppColors::success;     // success messages
+    static constexpr QColor warningColor = AppColors::systemOrange; // deferred successes (kept writes)
     static constexpr QColor pageBackground = AppColors::pageBackground;
     static constexpr QColor iconColor = AppColors::icon;
 

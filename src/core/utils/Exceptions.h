@@ -22,6 +22,9 @@ public:
     const QString &message() const { return m_message; }
     // The text form; a plain exception reads "Exception: " + message.
     virtual QString toString() const { return QStringLiteral("Exception: ") + m_message; }
+    // True for a write the offline queue kept for a later replay: a deferred
+    // success rather than a failure.
+    virtual bool isKeptWrite() const { return false; }
     const char *what() const noexcept override { return m_what.c_str(); }
 
 private:
@@ -90,6 +93,7 @@ public:
     // Set when the offline queue kept this write for a later replay.
     bool queuedOffline() const { return m_queuedOffline; }
     void setQueuedOffline(bool queued) { m_queuedOffline = queued; }
+    bool isKeptWrite() const override { return m_queuedOffline; }
 
     // The same failure with another message (the error interceptor's user text).
     TransportFailure withMessage(std::optional<QString> message) const

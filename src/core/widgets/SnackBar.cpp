@@ -45,6 +45,11 @@ SnackBar *SnackBar::success(QWidget *context, const QString &message, int durati
     return showMessage(context, message, AppTheme::successColor, durationMs);
 }
 
+SnackBar *SnackBar::warning(QWidget *context, const QString &message, int durationMs)
+{
+    return showMessage(context, message, AppTheme::warningColor, durationMs);
+}
+
 SnackBar *SnackBar::current(QWidget *context)
 {
     QWidget *window = context ? context->window() : nullptr;

@@ -32,6 +32,7 @@ public:
                                  int durationMs = defaultDurationMs);
     static SnackBar *error(QWidget *context, const QString &message, int durationMs = defaultDurationMs);
     static SnackBar *success(QWidget *context, const QString &message, int durationMs = defaultDurationMs);
+    static SnackBar *warning(QWidget *context, const QString &message, int durationMs = defaultDurationMs);
 
     // The message shown on the window of `context`, if any.
     static SnackBar *current(QWidget *context);

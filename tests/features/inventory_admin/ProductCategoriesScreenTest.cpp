@@ -1,11 +1,17 @@
 #include "BackOfficeFixture.h"
 
+#include "core/database/DatabaseHelper.h"
+#include "core/services/OfflineQueueService.h"
+#include "core/services/OfflineSyncService.h"
 #include "core/theme/AppTheme.h"
+#include "core/utils/AppDurations.h"
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
 #include "features/inventory/screens/ProductCategoriesScreen.h"
 #include "features/shared/providers/CatalogueProviders.h"
 #include "support/Await.h"
+#include "support/FakeConnectivity.h"
+#include "support/ScopedStore.h"
 #include "support/TestRunner.h"
 
 #include <QApplication>
@@ -14,6 +20,7 @@ namespace {
 
 const QColor green = argbColor(0xFF34C759);
 const QColor red = argbColor(0xFFFF3B30);
+const QColor warningOrange = argbColor(0xFFFF9500);
 const QStringList demoNames{"Beverages", "Snacks", "Household", "Personal Care"};
 
 } // namespace
@@ -129,6 +136,41 @@ private Q_SLOTS:
         QVERIFY(dialog->action("Add")->isEnabled());
         QVERIFY(!m_fixture->fx.container.read(categoriesProvider).value().isLoading()); // not invalidated
         QCOMPARE(activeCategoryLoads(), loads);
+    }
+
+    void aKeptWriteClosesItsDialogAndIsCreatedOnceOnReplay()
+    {
+        ScopedDurations durations;
+        AppDurations::current().replayPause = std::chrono::milliseconds(0);
+        ScopedStore store;
+        ScopedFakeConnectivity connectivity{{"none"}};
+        DatabaseHelper::instance().initializeForShop(m_fixture->fx.shopId());
+        OfflineQueueService::instance().initialize();
+        showScreen();
+        QTRY_COMPARE(m_fixture->cards("categoryCard").size(), 4);
+        const qsizetype stored = m_fixture->store("/categories/").items().size();
+
+        m_fixture->fx.backend.refuse();
+        BackOfficeFixture::press(screenButton("Add Category"));
+        AppDialog *dialog = m_fixture->dialog();
+        BackOfficeFixture::field(dialog, "Category Name")->setText(QStringLiteral("Stationery"));
+        BackOfficeFixture::press(dialog->action("Add"));
+
+        QTRY_VERIFY(!m_fixture->dialog());
+        QCOMPARE(m_fixture->snackText(),
+                 QStringLiteral("No internet connection. Your change was saved and will be sent when the connection returns."));
+        QCOMPARE(m_fixture->snackColor(), warningOrange);
+        QCOMPARE(OfflineQueueService::instance().getPendingRequests().size(), size_t(1));
+
+        // Back online: the queued copy is the only one.
+        m_fixture->fx.backend.resume();
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        sync.initialize(m_fixture->fx.client(), m_fixture->fx.secureStorage());
+        testing::await(sync.syncOfflineQueue());
+        sync.dispose();
+        QCOMPARE(m_fixture->store("/categories/").items().size(), stored + 1);
+        QCOMPARE(m_fixture->count("POST", "/categories/"), 1);
+        QVERIFY(OfflineQueueService::instance().getPendingRequests().empty());
     }
 
     void deletingAsksFirstAndFetchesTheListAgain()

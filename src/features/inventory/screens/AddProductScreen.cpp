@@ -16,10 +16,12 @@
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
+#include "core/widgets/KeptWrite.h"
 #include "core/widgets/SnackBar.h"
 #include "core/widgets/ToggleSwitch.h"
 #include "features/inventory/screens/AddProductParts.h"
 #include "features/inventory/screens/ProductFormParts.h"
+#include "features/inventory/screens/ProductScreenParts.h"
 #include "features/shared/providers/CatalogueProviders.h"
 
 #include <QFontDatabase>
@@ -439,7 +441,7 @@ QCoro::Task<> AddProductScreen::_showAddCategoryDialog()
         _buildCategoryDropdown();
         SnackBar::success(this, QStringLiteral("Category \"") + category.name + QStringLiteral("\" created"));
     } catch (const std::exception &e) {
-        if (self)
+        if (self && !KeptWrite::showIfKept(this, e))
             SnackBar::error(this, QStringLiteral("Failed to create category: ") + getErrorMessage(e));
     }
 }
@@ -465,7 +467,7 @@ QCoro::Task<> AddProductScreen::_showAddUnitDialog()
         _buildUnitDropdown();
         SnackBar::success(this, QStringLiteral("Unit \"") + unit.name + QStringLiteral("\" created"));
     } catch (const std::exception &e) {
-        if (self)
+        if (self && !KeptWrite::showIfKept(this, e))
             SnackBar::error(this, QStringLiteral("Failed to create unit: ") + getErrorMessage(e));
     }
 }
@@ -573,11 +575,12 @@ QCoro::Task<> AddProductScreen::_submitForm()
         container.invalidate(productProvider, product.id);
         if (self) {
             SnackBar::success(this, product.name + QStringLiteral(" created successfully"));
-            if (AppRouter *router = AppRouter::of(this); router && router->canPop())
-                router->pop();
+            product_screens::leave(this);
         }
     } catch (const std::exception &e) {
-        if (self)
+        if (self && KeptWrite::showIfKept(this, e))
+            product_screens::leave(this); // sent later: the form is done
+        else if (self)
             SnackBar::error(this, QStringLiteral("Failed to create product: ") + getErrorMessage(e));
     }
     if (self)

@@ -12,6 +12,7 @@
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/ProgressIndicator.h"
+#include "core/widgets/KeptWrite.h"
 #include "core/widgets/SnackBar.h"
 #include "core/widgets/ToggleSwitch.h"
 #include "features/inventory/screens/AddProductParts.h"
@@ -481,7 +482,9 @@ QCoro::Task<> EditProductScreen::_submitForm()
                 co_return;
         }
     } catch (const std::exception &error) {
-        if (self)
+        if (self && KeptWrite::showIfKept(this, error))
+            product_screens::leave(this); // sent later: the form is done
+        else if (self)
             SnackBar::error(this, QStringLiteral("Failed to update product: ") + getErrorMessage(error));
     }
     if (self)

@@ -10,6 +10,7 @@
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
+#include "core/widgets/KeptWrite.h"
 #include "core/widgets/SnackBar.h"
 #include "features/inventory/screens/BackOfficeListParts.h"
 #include "features/shared/providers/CatalogueProviders.h"
@@ -160,12 +161,16 @@ QCoro::Task<> ProductCategoriesScreen::_saveCategory(QPointer<AppDialog> dialog,
         dialog->done(1);
         SnackBar::success(this, category ? tr("Category updated successfully") : tr("Category added successfully"));
     } catch (...) {
-        const QString message = getErrorMessage(std::current_exception());
+        const std::exception_ptr error = std::current_exception();
         if (!self || !isDialogOpen(dialog))
             co_return;
+        if (KeptWrite::showIfKept(this, error)) {
+            dialog->done(1); // sent later: the dialog is done
+            co_return;
+        }
         if (saveButton)
             saveButton->setLoading(false);
-        SnackBar::error(this, message);
+        SnackBar::error(this, getErrorMessage(error));
     }
 }
 
@@ -196,8 +201,8 @@ QCoro::Task<> ProductCategoriesScreen::_deleteCategory(CategoryModel category)
         if (self)
             SnackBar::success(this, tr("Category deleted successfully"));
     } catch (...) {
-        const QString message = getErrorMessage(std::current_exception());
-        if (self)
-            SnackBar::error(this, message);
+        const std::exception_ptr error = std::current_exception();
+        if (self && !KeptWrite::showIfKept(this, error))
+            SnackBar::error(this, getErrorMessage(error));
     }
 }

@@ -11,6 +11,7 @@
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
+#include "core/widgets/KeptWrite.h"
 #include "core/widgets/SnackBar.h"
 #include "features/inventory/screens/BackOfficeListParts.h"
 #include "features/shared/providers/CatalogueProviders.h"
@@ -166,12 +167,16 @@ QCoro::Task<> UnitsManagementScreen::_saveUnit(QPointer<AppDialog> dialog, QPoin
         container.invalidate(unitsProvider);
         SnackBar::showMessage(this, unit ? tr("Unit updated") : tr("Unit added"));
     } catch (...) {
-        const QString message = getErrorMessage(std::current_exception());
+        const std::exception_ptr error = std::current_exception();
         if (!self || !isDialogOpen(dialog))
             co_return;
+        if (KeptWrite::showIfKept(this, error)) {
+            dialog->done(1); // sent later: the dialog is done
+            co_return;
+        }
         if (saveButton)
             saveButton->setLoading(false);
-        SnackBar::showMessage(this, message);
+        SnackBar::showMessage(this, getErrorMessage(error));
     }
 }
 
@@ -185,8 +190,8 @@ QCoro::Task<> UnitsManagementScreen::_deleteUnit(Json unit)
         if (self)
             _loadUnits();
     } catch (...) {
-        const QString message = getErrorMessage(std::current_exception());
-        if (self)
-            SnackBar::showMessage(this, message);
+        const std::exception_ptr error = std::current_exception();
+        if (self && !KeptWrite::showIfKept(this, error))
+            SnackBar::showMessage(this, getErrorMessage(error));
     }
 }

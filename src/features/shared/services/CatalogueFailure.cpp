@@ -43,6 +43,6 @@ QCoro::Task<ApiResponse> sendCatalogueRequest(ApiClient &client, ApiRequest requ
     try {
         co_return co_await client.send(std::move(request));
     } catch (const TransportFailure &failure) {
-        throw CatalogueFailure(CatalogueFailure::messageFor(failure, messageMember));
+        throw CatalogueFailure(CatalogueFailure::messageFor(failure, messageMember), failure.queuedOffline());
     }
 }

@@ -12,8 +12,12 @@
 class CatalogueFailure : public AppException
 {
 public:
-    using AppException::AppException;
+    explicit CatalogueFailure(QString message, bool keptWrite = false)
+        : AppException(std::move(message)), m_keptWrite(keptWrite)
+    {
+    }
     QString toString() const override { return message(); }
+    bool isKeptWrite() const override { return m_keptWrite; }
 
     // Whether a reply's "message" member is read after "detail".
     enum class MessageMember { Ignored, Read };
@@ -21,6 +25,9 @@ public:
     // The text of a failure of the backend client, as the catalogue screens
     // show it. A write the offline queue kept reads as such, whatever the kind.
     static QString messageFor(const TransportFailure &failure, MessageMember messageMember);
+
+private:
+    bool m_keptWrite = false;
 };
 
 class ApiClient;
