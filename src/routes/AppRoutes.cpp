@@ -13,6 +13,8 @@
 #include "features/auth/screens/ProfileScreen.h"
 #include "features/auth/screens/SignupScreen.h"
 #include "features/auth/screens/SplashScreen.h"
+#include "features/expenses/screens/AddExpenseScreen.h"
+#include "features/expenses/screens/ExpenseListScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/inventory/screens/AddProductScreen.h"
 #include "features/inventory/screens/EditProductScreen.h"
@@ -178,8 +180,10 @@ ShellBranch moreBranch(ProviderContainer &container)
                    page("notifications", "notifications", screen(container, [](ProviderContainer &c) { return new NotificationsScreen(c); })),
                    reportsRoute(),
                    page("hrm", "hrm", pending()),
-                   page("expenses", "expenses", pending(),
-                        {page("add", "add-expense", pending()),
+                   page("expenses", "expenses",
+                        screen(container, [](ProviderContainer &c) { return new ExpenseListScreen(c); }),
+                        {page("add", "add-expense",
+                              screen(container, [](ProviderContainer &c) { return new AddExpenseScreen(c); })),
                          page("detail/:id", "expense-detail", pending(withId())),
                          page("categories", "expense-categories", pending())}),
                    page("cashdrawer", "cashdrawer", pending()),
