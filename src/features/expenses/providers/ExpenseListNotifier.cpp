@@ -47,7 +47,7 @@ QCoro::Task<> ExpenseListNotifier::_load(ExpenseFilters filters)
         QList<expenses::Expense> rows = co_await m_service.getExpenses(filters);
         if (!self || generation != m_generation)
             co_return; // a later load owns the list
-        setState(ExpenseListState{.expenses = std::move(rows), .isLoading = false, .filters = std::move(filters)});
+        setState(ExpenseListState{.expenses = std::move(rows), .isLoading = false, .error = std::nullopt, .filters = std::move(filters)});
     } catch (...) {
         if (self && generation == m_generation)
             setState(state().copyWith(false, getErrorMessage(std::current_exception())));
