@@ -73,9 +73,9 @@ QWidget *labelled(const QString &caption, QWidget *field)
 
 QString fieldStyle()
 {
-    return QStringLiteral("background: white; border: 1px solid %1; border-radius: 12px; padding: 0 12px;"
+    return QStringLiteral("background: white; color: %1; border: 1px solid %2; border-radius: 12px; padding: 0 12px;"
                           " text-align: left;")
-        .arg(AppTheme::cssColor(AppColors::border));
+        .arg(AppTheme::cssColor(AppColors::textPrimary), AppTheme::cssColor(AppColors::border));
 }
 
 QComboBox *dropdown(const QString &objectName)
@@ -197,7 +197,9 @@ QWidget *AddExpenseScreen::_buildForm()
     auto *page = new QWidget;
     auto *centre = new QHBoxLayout(page);
     centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(form, 0, Qt::AlignHCenter);
+    centre->addStretch(1);
+    centre->addWidget(form, 100); // up to formWidth, centred
+    centre->addStretch(1);
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -123,12 +123,14 @@ void ExpenseCard::setExpense(const Expense &expense)
     m_badge->setStyleSheet(QStringLiteral("#expenseBadge { background: %1; border-radius: 10px; }")
                                .arg(AppTheme::cssColor(WidgetKit::withAlpha(color, 0.15))));
 
+    // The button offers the other state, in that state's colour.
+    const QColor action = expense.isPaid ? unpaidColor : paidColor;
     m_statusButton->setText(expense.isPaid ? tr("Mark Unpaid") : tr("Mark Paid"));
-    m_statusButton->setIcon(AppIcons::icon(expense.isPaid ? QStringLiteral("undo") : QStringLiteral("check"), color));
+    m_statusButton->setIcon(AppIcons::icon(expense.isPaid ? QStringLiteral("undo") : QStringLiteral("check"), action));
     m_statusButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; border-radius: 8px;"
                                                  " padding: 4px 8px; background: transparent; }"
                                                  "QPushButton:hover { background: %2; }")
-                                      .arg(AppTheme::cssColor(color), AppTheme::cssColor(WidgetKit::withAlpha(color, 0.1))));
+                                      .arg(AppTheme::cssColor(action), AppTheme::cssColor(WidgetKit::withAlpha(action, 0.1))));
 }
 
 QString ExpenseCard::titleText() const
