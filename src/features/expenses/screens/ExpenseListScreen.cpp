@@ -118,6 +118,7 @@ QWidget *ExpenseListScreen::_buildAppBar()
     AppBar *bar = expenseAppBar(this, tr("Expenses"));
     m_filterToggle = addAppBarAction(bar, QStringLiteral("filter_alt"), tr("Filters"), [this] { _toggleFilters(); });
     m_filterToggle->setObjectName(QStringLiteral("filterToggle"));
+    m_filterToggle->setIcon(AppIcons::icon(QStringLiteral("filter_alt"), AppColors::grey800, IconStyle::outlined));
     QToolButton *refresh = addAppBarAction(bar, QStringLiteral("refresh"), tr("Refresh"), [this] { _refreshAll(); });
     refresh->setObjectName(QStringLiteral("refreshButton"));
     return bar;
