@@ -17,6 +17,8 @@
 #include "features/customers/screens/AddCustomerScreen.h"
 #include "features/customers/screens/AddEditCustomerScreen.h"
 #include "features/customers/screens/CustomersScreen.h"
+#include "features/expenses/screens/AddExpenseScreen.h"
+#include "features/expenses/screens/ExpenseListScreen.h"
 #include "features/inventory/screens/AddProductScreen.h"
 #include "features/inventory/screens/EditProductScreen.h"
 #include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
@@ -187,8 +189,10 @@ ShellBranch moreBranch(ProviderContainer &container)
                    page("notifications", "notifications", screen(container, [](ProviderContainer &c) { return new NotificationsScreen(c); })),
                    reportsRoute(),
                    page("hrm", "hrm", pending()),
-                   page("expenses", "expenses", pending(),
-                        {page("add", "add-expense", pending()),
+                   page("expenses", "expenses",
+                        screen(container, [](ProviderContainer &c) { return new ExpenseListScreen(c); }),
+                        {page("add", "add-expense",
+                              screen(container, [](ProviderContainer &c) { return new AddExpenseScreen(c); })),
                          page("detail/:id", "expense-detail", pending(withId())),
                          page("categories", "expense-categories", pending())}),
                    page("cashdrawer", "cashdrawer", pending()),

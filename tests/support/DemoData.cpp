@@ -8,8 +8,11 @@
 #include "SaleRoutes.h"
 #include "SupplierRoutes.h"
 #include "DashboardRoutes.h"
+#include "ExpenseRoutes.h"
 
 #include "core/utils/Clock.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -82,7 +85,7 @@ Json lookup(CollectionStore &store, const Json &id, const char *member)
     return record ? json::member(*record, member) : Json();
 }
 
-void seedShop(BackendAuth &auth, const DemoSignIn &signIn)
+QString seedShop(BackendAuth &auth, const DemoSignIn &signIn)
 {
     const Json shop = auth.addShop(signIn.shopUsername, {{"name", "Tesoka Demo Shop"},
                                                          {"code", "DEMO"},
@@ -106,6 +109,7 @@ void seedShop(BackendAuth &auth, const DemoSignIn &signIn)
                   {"last_name", "Okello"},
                   {"can_give_discount", true},
                   {"max_discount_percentage", 10.0}});
+    return shopId;
 }
 
 void seedCatalogue(BackendDouble &backend)
@@ -216,6 +220,56 @@ void seedStockMovements(BackendDouble &backend)
     }
 }
 
+struct DemoExpense
+{
+    const char *title;
+    const char *amount;
+    int category; // index into the expense categories, -1: none
+    const char *paymentMethod;
+    int daysAgo;
+    bool paid;
+};
+
+const char *const expenseCategories[] = {"Rent", "Utilities", "Transport", "Salaries"};
+
+// Newest first.
+const DemoExpense expenses[] = {
+    {"Boda boda deliveries", "15000.00", 2, "Cash", 0, true},
+    {"Electricity token", "85000.00", 1, "Mobile Money", 1, true},
+    {"Water bill", "42000.00", 1, "Bank Transfer", 3, false},
+    {"Shop cleaning", "20000.00", -1, "Cash", 4, true},
+    {"Stock pick-up from Jinja", "60000.00", 2, "Cash", 6, false},
+    {"Internet bundle", "55000.00", 1, "Mobile Money", 9, true},
+    {"Shop assistant wages", "350000.00", 3, "Bank Transfer", 12, false},
+    {"Shelf repairs", "120000.00", -1, "Cash", 15, true},
+    {"Security guard", "150000.00", 3, "Cash", 18, true},
+    {"Receipt paper rolls", "36000.00", -1, "Card", 21, false},
+    {"Generator fuel", "90000.00", 1, "Cash", 25, true},
+    {"Monthly rent", "800000.00", 0, "Cheque", 28, true},
+};
+
+// A few expense categories and a dozen expenses of the last four weeks.
+void seedExpenses(BackendDouble &backend, const QString &shopId)
+{
+    installExpenseRoutes(backend);
+    QStringList categoryIds;
+    for (const char *name : expenseCategories)
+        categoryIds << json::stringOr(addExpenseCategory(backend, QString::fromUtf8(name)), "id");
+    const QDate today = Clock::now().date();
+    for (const auto &expense : expenses) {
+        const std::string day = json::toStd(today.addDays(-expense.daysAgo).toString(Qt::ISODate));
+        addExpense(backend, {{"title", expense.title},
+                             {"amount", expense.amount},
+                             {"incurred_on", day},
+                             {"payment_method", expense.paymentMethod},
+                             {"is_paid", expense.paid},
+                             {"payment_date", expense.paid ? Json(day) : Json()},
+                             {"category_id", expense.category < 0 ? Json() : Json(json::toStd(categoryIds.at(expense.category)))},
+                             {"created_by_name", "admin"},
+                             {"shop_id", json::toStd(shopId)}});
+    }
+}
+
 } // namespace
 
 DemoSignIn seedDemoData(BackendDouble &backend)
@@ -223,9 +277,10 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     // Fixed demo values: the demo backend only listens on 127.0.0.1.
     const DemoSignIn signIn{QStringLiteral("demo-shop"), QStringLiteral("admin"), QStringLiteral("admin123"),
                             QStringLiteral("cashier"), QStringLiteral("cashier123")};
-    seedShop(backend.auth(), signIn);
+    const QString shopId = seedShop(backend.auth(), signIn);
     seedCatalogue(backend);
     seedBackOffice(backend);
     seedStockMovements(backend);
+    seedExpenses(backend, shopId);
     return signIn;
 }

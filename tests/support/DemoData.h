@@ -18,5 +18,7 @@ struct DemoSignIn
 // units and products at "/categories/", "/units/" and "/products/", with the
 // product uploads of installCatalogueRoutes, the day's figures of
 // installDashboardRoutes, and a few stock movements with the lists of
-// installBackOfficeRoutes, and records sales at "/sales/" (installSaleRoutes).
+// installBackOfficeRoutes, records sales at "/sales/" (installSaleRoutes), and a few
+// expense categories and a dozen expenses, paid and unpaid, at "/expense-categories/"
+// and "/expenses/".
 DemoSignIn seedDemoData(BackendDouble &backend);

@@ -61,6 +61,16 @@ void ProviderContainer::invalidatePrefix(const void *provider)
     }
 }
 
+void ProviderContainer::dropSlot(const SlotKey &key)
+{
+    const auto it = m_slots.find(key);
+    if (it == m_slots.end())
+        return;
+    (new DroppedObject(std::move(it->second.object)))->deleteLater();
+    m_slots.erase(it);
+    std::erase(m_creationOrder, key);
+}
+
 void ProviderContainer::dropShopData()
 {
     std::erase_if(m_creationOrder, [this](const SlotKey &key) {

@@ -163,6 +163,15 @@ public:
         };
     }
 
+    // Drops one member of a family (a screen that watched it has closed): the
+    // next read builds it afresh. The holder is deleted on the next turn of
+    // the event loop, after the page that still watches it.
+    template<class T, class Arg>
+    void drop(const ProviderFamily<T, Arg> &family, const Arg &arg)
+    {
+        dropSlot(slotKey(&family, state_detail::keyOf(arg)));
+    }
+
     // Drops every holder (they are rebuilt on the next read).
     void reset();
 
@@ -211,6 +220,7 @@ private:
     }
 
     void invalidateSlot(const SlotKey &key);
+    void dropSlot(const SlotKey &key);
     void invalidatePrefix(const void *provider);
 
     std::map<SlotKey, Slot> m_slots;

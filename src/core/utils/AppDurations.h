@@ -18,6 +18,7 @@ struct AppDurations
     ms archiveBackoffMax{60LL * 60 * 1000};       // longest wait before an archive retry
     ms locationFixTimeout{5'000};       // a fresh position when none is known
     ms locationRefreshTimeout{10'000};  // the background refresh of a known one
+    ms expenseSearchWait{500};          // a search text unchanged this long loads the expense list
 
     static AppDurations &current();
 };

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/utils/Json.h"
+
+class BackendDouble;
+class CollectionStore;
+
+// The expense book of the backend double (text ids):
+// - "/expenses/": GET answers a bare array of the expenses that are not
+//   voided and belong to the request's "X-Shop-ID" (or to no shop), filtered by "category_id", "payment_method", "search" (title and
+//   description), "incurred_on__gte" and "incurred_on__lte" (inclusive
+//   dates), sorted by "ordering"; POST checks the title (not blank) and the
+//   amount (a number above 0), answering 400 {"detail": ...} otherwise, and
+//   answers 201 with the stored expense, its "category_name" and
+//   "created_by_name" filled in; GET ":id/" reads one;
+// - POST "/expenses/:id/settle/" {"payment_date"} marks it paid on that day
+//   (today when none is sent); POST "/expenses/:id/void/" {"reason"} voids it
+//   (400 without a reason);
+// - "/expense-categories/": GET answers a bare array, with POST, PUT, PATCH
+//   and DELETE of the collection.
+CollectionStore &installExpenseRoutes(BackendDouble &backend);
+
+// A stored expense: the members given over an unpaid cash expense of today.
+Json addExpense(BackendDouble &backend, const Json &members);
+// A stored expense category.
+Json addExpenseCategory(BackendDouble &backend, const QString &name);
