@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/Json.h"
+
 #include <QString>
 
 class BackendDouble;
@@ -20,3 +22,7 @@ struct DemoSignIn
 // installDashboardRoutes, and a few stock movements with the lists of
 // installBackOfficeRoutes, and records sales at "/sales/" (installSaleRoutes).
 DemoSignIn seedDemoData(BackendDouble &backend);
+
+// The demo's past sales, made by these two users (records of BackendAuth),
+// over the last two weeks. installSaleRoutes must have run.
+void addDemoSales(BackendDouble &backend, const Json &admin, const Json &cashier);
