@@ -262,6 +262,8 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     seedCatalogue(backend);
     seedBackOffice(backend);
     seedStockMovements(backend);
-    addDemoSales(backend, *backend.auth().user(signIn.adminUsername), *backend.auth().user(signIn.cashierUsername));
+    const QString shopId = json::stringOr(*backend.auth().shopByUsername(signIn.shopUsername), "id");
+    addDemoSales(backend, *backend.auth().user(signIn.adminUsername, shopId),
+                 *backend.auth().user(signIn.cashierUsername, shopId));
     return signIn;
 }
