@@ -103,11 +103,11 @@ QString refusalText(const HttpReplyInfo &reply, const QString &fallback)
 
 using Query = QList<QPair<QString, QString>>;
 
-// Only the calendar date of the local time: a UTC conversion first would
-// move an evening sale onto the next or previous day.
+// The calendar date of the time as given, unconverted: a conversion to UTC
+// would move a local evening onto the next or previous day.
 QString dateOnly(const QDateTime &time)
 {
-    return time.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+    return time.date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 Query salesQuery(const SalesQuery &query)

@@ -23,7 +23,7 @@ class TransportFailure;
 // The filters of SaleService::getSales; every one is optional.
 struct SalesQuery
 {
-    std::optional<QDateTime> startDate{}; // only the calendar date of the local time is sent
+    std::optional<QDateTime> startDate{}; // only its calendar date is sent, never converted
     std::optional<QDateTime> endDate{};
     std::optional<QString> search{};      // not sent when empty
     std::optional<QString> createdById{};
