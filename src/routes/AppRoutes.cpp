@@ -31,6 +31,7 @@
 #include "features/notifications/screens/NotificationsScreen.h"
 #include "features/sale/screens/BasketScreen.h"
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
+#include "features/sale/screens/SalesHistoryScreen.h"
 #include "routes/AccessRules.h"
 #include "routes/AuthStateListener.h"
 
@@ -223,7 +224,8 @@ ShellRoute shell(ProviderContainer &container)
         {{page("/home", "home", pending())}, {}},
         inventoryBranch(container),
         {{page("/sale", "sale", screen(container, [](ProviderContainer &c) { return new PremiumDesktopSaleScreen(c); }),
-               {page("history", "sale-history", pending())})},
+               {page("history", "sale-history",
+                     screen(container, [](ProviderContainer &c) { return new SalesHistoryScreen(c); }))})},
          {}},
         {{page("/supplier", "supplier", pending(),
                {page("cart", "cart", pending()), page("orders", "order-history", pending()),

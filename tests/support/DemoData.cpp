@@ -76,6 +76,32 @@ const DemoMovement movements[] = {
     {"in", 3, 20, nullptr, 98},
 };
 
+struct DemoSaleLine
+{
+    int product; // index into the products
+    int quantity;
+};
+
+struct DemoSale
+{
+    bool byCashier; // else by the admin
+    const char *method;
+    DemoSaleLine lines[3]; // a quantity of 0 ends the lines
+    double paidShare; // of the total: 1 paid, 0 unpaid
+    const char *customer; // nullptr: none
+    int hoursAgo;
+};
+
+// A few past sales of both accounts over the last weeks.
+const DemoSale demoSales[] = {
+    {true, "CASH", {{0, 2}, {3, 1}}, 1.0, nullptr, 1},
+    {true, "MOBILE", {{5, 1}, {7, 3}, {8, 1}}, 1.0, nullptr, 4},
+    {false, "CARD", {{1, 2}}, 1.0, "Grace Namutebi", 26},
+    {true, "CREDIT", {{5, 4}, {4, 2}}, 0.5, "Okello Traders", 50},
+    {false, "CREDIT", {{2, 6}}, 0.0, "Okello Traders", 120},
+    {true, "CASH", {{4, 1}}, 1.0, nullptr, 340},
+};
+
 // The name or symbol of the record the product points at.
 Json lookup(CollectionStore &store, const Json &id, const char *member)
 {
@@ -270,7 +296,44 @@ void seedExpenses(BackendDouble &backend, const QString &shopId)
     }
 }
 
+Json demoSaleBody(const DemoSale &sale)
+{
+    Json lines = Json::array();
+    double total = 0;
+    for (const DemoSaleLine &line : sale.lines) {
+        if (line.quantity == 0)
+            break;
+        const DemoProduct &product = products[line.product];
+        const double price = QString::fromLatin1(product.price).toDouble();
+        const double subtotal = price * line.quantity;
+        total += subtotal;
+        lines.push_back({{"product_id", std::to_string(line.product + 1)},
+                         {"product_name", product.name},
+                         {"product_sku", product.code},
+                         {"quantity", line.quantity},
+                         {"unit_price", price},
+                         {"discount", 0.0},
+                         {"discount_amount", 0.0},
+                         {"subtotal", subtotal}});
+    }
+    return Json{{"items", lines},
+                {"subtotal", total},
+                {"total_discount", 0.0},
+                {"total", total},
+                {"payment_method", sale.method},
+                {"amount_paid", total * sale.paidShare},
+                {"customer_name", sale.customer ? Json(sale.customer) : Json()}};
+}
+
 } // namespace
+
+void addDemoSales(BackendDouble &backend, const Json &admin, const Json &cashier)
+{
+    const QDateTime now = Clock::now();
+    // Oldest first, so the invoice numbers rise with time.
+    for (auto it = std::rbegin(demoSales); it != std::rend(demoSales); ++it)
+        addSale(backend, demoSaleBody(*it), it->byCashier ? cashier : admin, now.addSecs(-3600LL * it->hoursAgo));
+}
 
 DemoSignIn seedDemoData(BackendDouble &backend)
 {
@@ -282,5 +345,7 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     seedBackOffice(backend);
     seedStockMovements(backend);
     seedExpenses(backend, shopId);
+    addDemoSales(backend, *backend.auth().user(signIn.adminUsername, shopId),
+                 *backend.auth().user(signIn.cashierUsername, shopId));
     return signIn;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/Json.h"
+
 #include <QString>
 
 class BackendDouble;
@@ -22,3 +24,7 @@ struct DemoSignIn
 // expense categories and a dozen expenses, paid and unpaid, at "/expense-categories/"
 // and "/expenses/".
 DemoSignIn seedDemoData(BackendDouble &backend);
+
+// The demo's past sales, made by these two users (records of BackendAuth),
+// over the last two weeks. installSaleRoutes must have run.
+void addDemoSales(BackendDouble &backend, const Json &admin, const Json &cashier);

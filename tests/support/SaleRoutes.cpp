@@ -1,26 +1,36 @@
 #include "SaleRoutes.h"
 
 #include "BackendDouble.h"
+#include "Paging.h"
 
 #include "core/utils/Clock.h"
-
-#include <QHash>
+#include "core/utils/IsoDateTime.h"
 
 #include <algorithm>
-
-#include <memory>
 
 namespace {
 
 const QString path = QStringLiteral("/sales/");
 const QString productsPath = QStringLiteral("/products/");
 
-struct SaleCounters
+// The stored sale of a "client_request_id", none when there is none yet.
+std::optional<Json> saleOfRequest(const CollectionStore &store, const QString &requestId)
 {
-    qint64 invoiceNumber = 1;
-    qint64 lineId = 1;
-    QHash<QString, QString> saleByRequestId; // client_request_id -> sale id
-};
+    for (const Json &sale : store.items()) {
+        if (json::stringOr(sale, "client_request_id") == requestId)
+            return sale;
+    }
+    return std::nullopt;
+}
+
+// Line ids run on across all sales.
+qint64 nextLineId(const CollectionStore &store)
+{
+    qint64 count = 0;
+    for (const Json &sale : store.items())
+        count += qint64(json::member(sale, "items").size());
+    return count + 1;
+}
 
 double amountOf(const Json &value)
 {
@@ -79,11 +89,11 @@ std::optional<BackendReply> priceChanges(BackendDouble &backend, const Json &ite
                                         {"price_changes", changes}});
 }
 
-Json storedLine(SaleCounters &counters, const Json &line)
+Json storedLine(qint64 id, const Json &line)
 {
     const double subtotal = amountOf(json::member(line, "subtotal"));
     const double discountAmount = amountOf(json::member(line, "discount_amount"));
-    return Json{{"id", counters.lineId++},
+    return Json{{"id", id},
                 {"product_id", json::toStd(json::displayText(line["product_id"]))},
                 {"product_name", json::member(line, "product_name")},
                 {"product_sku", json::member(line, "product_sku")},
@@ -108,18 +118,20 @@ void lowerStock(BackendDouble &backend, const Json &line)
                 true);
 }
 
-Json saleFrom(SaleCounters &counters, const Json &body, const std::optional<Json> &user)
+Json saleFrom(const CollectionStore &store, const Json &body, const std::optional<Json> &user,
+              const QDateTime &saleDate)
 {
     double lineDiscounts = 0;
     Json lines = Json::array();
+    qint64 lineId = nextLineId(store);
     for (const Json &line : body["items"]) {
         lineDiscounts += amountOf(json::member(line, "discount_amount"));
-        lines.push_back(storedLine(counters, line));
+        lines.push_back(storedLine(lineId++, line));
     }
     const double total = amountOf(json::member(body, "total"));
     const double paid = amountOf(json::member(body, "amount_paid"));
     const std::string method = json::stringOr(body, "payment_method", "CASH").toLower().toStdString();
-    return Json{{"invoice_number", QStringLiteral("INV-%1").arg(counters.invoiceNumber++, 4, 10, QLatin1Char('0'))
+    return Json{{"invoice_number", QStringLiteral("INV-%1").arg(store.size() + 1, 4, 10, QLatin1Char('0'))
                                        .toStdString()},
                 {"client_request_id", json::member(body, "client_request_id")},
                 {"items", lines},
@@ -132,7 +144,7 @@ Json saleFrom(SaleCounters &counters, const Json &body, const std::optional<Json
                 {"paid_amount", money(paid)},
                 {"balance", money(std::max(0.0, total - paid))},
                 {"payments", json::member(body, "payments").is_null() ? Json::array() : body["payments"]},
-                {"sale_date", json::toStd(Clock::now().toUTC().toString(Qt::ISODateWithMs))},
+                {"sale_date", json::toStd(saleDate.toUTC().toString(Qt::ISODateWithMs))},
                 {"shop_id", user ? json::member(*user, "shop_id") : Json("")},
                 {"created_by_id", user ? Json(json::toStd(json::displayText(json::member(*user, "id")))) : Json()},
                 {"customer_id", json::member(body, "customer_id")},
@@ -144,26 +156,140 @@ Json saleFrom(SaleCounters &counters, const Json &body, const std::optional<Json
                 {"void_reason", nullptr}};
 }
 
-BackendReply create(BackendDouble &backend, CollectionStore &store, SaleCounters &counters,
-                    const RouteContext &context)
+BackendReply create(BackendDouble &backend, CollectionStore &store, const RouteContext &context)
 {
     const Json body = context.body();
     if (!body.is_object())
         return BackendReply::json(400, {{"non_field_errors", {"Invalid data. Expected a dictionary."}}});
     const QString requestId = json::stringOr(body, "client_request_id");
-    if (!requestId.isEmpty() && counters.saleByRequestId.contains(requestId))
-        return BackendReply::json(200, *store.get(counters.saleByRequestId.value(requestId)));
+    if (const auto first = requestId.isEmpty() ? std::nullopt : saleOfRequest(store, requestId))
+        return BackendReply::json(200, *first);
     if (auto invalid = checkLines(json::member(body, "items")))
         return *invalid;
     if (auto refusal = priceChanges(backend, body["items"]))
         return *refusal;
 
-    const Json stored = store.add(saleFrom(counters, body, context.user));
+    const Json stored = store.add(saleFrom(store, body, context.user, Clock::now()));
     for (const Json &line : body["items"])
         lowerStock(backend, line);
-    if (!requestId.isEmpty())
-        counters.saleByRequestId.insert(requestId, json::displayText(stored["id"]));
     return BackendReply::json(201, stored);
+}
+
+// The local calendar date of the sale, the day its date filters compare.
+QDate saleDay(const Json &sale)
+{
+    const auto time = IsoDateTime::tryParse(json::stringOr(sale, "sale_date"));
+    return time ? time->toLocalTime().date() : QDate();
+}
+
+CollectionStore::QueryFilter dayFilter(bool onOrAfter)
+{
+    return [onOrAfter](const Json &sale, const QString &value) {
+        const QDate bound = QDate::fromString(value, Qt::ISODate);
+        const QDate day = saleDay(sale);
+        if (!bound.isValid() || !day.isValid())
+            return false;
+        return onOrAfter ? day >= bound : day <= bound;
+    };
+}
+
+// The signed-in user's shop, none when the route is served without a user.
+std::optional<QString> shopOf(const std::optional<Json> &user)
+{
+    if (!user)
+        return std::nullopt;
+    return json::displayText(json::member(*user, "shop_id"));
+}
+
+bool inShop(const Json &sale, const std::optional<QString> &shopId)
+{
+    return !shopId || json::displayText(json::member(sale, "shop_id")) == *shopId;
+}
+
+// The user's shop's sales the query keeps, newest first.
+BackendReply listSales(const CollectionStore &store, const RouteContext &context)
+{
+    std::vector<Json> found;
+    const std::optional<QString> shopId = shopOf(context.user);
+    for (const Json &sale : store.select(context.request)) {
+        if (inShop(sale, shopId))
+            found.push_back(sale);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Json &a, const Json &b) {
+        return json::stringOr(a, "sale_date") > json::stringOr(b, "sale_date");
+    });
+    return paging::page(found, context.request, store.pageSize());
+}
+
+QString joined(const QStringList &parts)
+{
+    QStringList present;
+    for (const QString &part : parts) {
+        if (!part.isEmpty())
+            present << part;
+    }
+    return present.join(QStringLiteral(", "));
+}
+
+Json receiptLine(const Json &line)
+{
+    return Json{{"id", json::member(line, "id")},
+                {"product_id", json::member(line, "product_id")},
+                {"product_name", json::member(line, "product_name")},
+                {"quantity", json::member(line, "quantity")},
+                {"unit_price", amountOf(json::member(line, "unit_price"))},
+                {"subtotal", amountOf(json::member(line, "subtotal"))},
+                {"discount", amountOf(json::member(line, "discount"))},
+                {"discount_amount", amountOf(json::member(line, "discount_amount"))},
+                {"total_price", amountOf(json::member(line, "total"))},
+                {"product_code", json::member(line, "product_sku")}};
+}
+
+// The receipt of a sale in the app's camel case: the shop's name and address
+// and the full name of the user who recorded it.
+Json receiptOf(BackendAuth &auth, const Json &sale)
+{
+    Json lines = Json::array();
+    for (const Json &line : json::member(sale, "items"))
+        lines.push_back(receiptLine(line));
+    const auto shop = auth.shop(json::displayText(json::member(sale, "shop_id")));
+    const auto cashier = auth.userById(json::displayText(json::member(sale, "created_by_id")));
+    const QString cashierName = cashier ? (json::stringOr(*cashier, "first_name") + QLatin1Char(' ')
+                                           + json::stringOr(*cashier, "last_name")).trimmed()
+                                        : QString();
+    const double total = amountOf(json::member(sale, "total"));
+    const double paid = amountOf(json::member(sale, "paid_amount"));
+    const std::string method = json::stringOr(sale, "payment_method", "cash").toStdString();
+    const Json none;
+    return Json{{"receiptNumber", json::member(sale, "invoice_number")},
+                {"saleDate", json::member(sale, "sale_date")},
+                {"shopName", shop ? json::member(*shop, "name") : Json("")},
+                {"shopAddress", shop ? json::toStd(joined({json::stringOr(*shop, "address"), json::stringOr(*shop, "city"),
+                                                           json::stringOr(*shop, "country")}))
+                                     : std::string()},
+                {"shopPhone", shop ? json::member(*shop, "phone") : none},
+                {"shopEmail", shop ? json::member(*shop, "email") : none},
+                {"cashierName", json::toStd(cashierName)},
+                {"items", lines},
+                {"subtotal", amountOf(json::member(sale, "subtotal"))},
+                {"totalDiscount", amountOf(json::member(sale, "discount_amount"))},
+                {"taxAmount", amountOf(json::member(sale, "tax_amount"))},
+                {"total", total},
+                {"paymentMethod", method},
+                {"amountPaid", paid},
+                {"change", method == "credit" ? 0.0 : std::max(0.0, paid - total)},
+                {"customerName", json::member(sale, "customer_name")},
+                {"customerPhone", json::member(sale, "customer_phone")},
+                {"notes", json::member(sale, "notes")},
+                {"footerMessage", "Thank you for your business!"}};
+}
+
+BackendReply readReceipt(BackendAuth &auth, const CollectionStore &store, const RouteContext &context)
+{
+    const auto sale = store.get(context.param(QStringLiteral("id")));
+    if (!sale || !inShop(*sale, shopOf(context.user)))
+        return BackendReply::json(404, Json{{"detail", "Not found."}});
+    return BackendReply::json(200, receiptOf(auth, *sale));
 }
 
 } // namespace
@@ -172,12 +298,23 @@ CollectionStore &installSaleRoutes(BackendDouble &backend)
 {
     CollectionStore &store = backend.addCollection(path, CollectionStore::IdKind::Text);
     store.setTimestamps(true);
-    store.setSearchFields({QStringLiteral("invoice_number"), QStringLiteral("customer_name")});
+    store.setSearchFields({QStringLiteral("invoice_number")});
+    store.setQueryFilter(QStringLiteral("start_date"), dayFilter(true));
+    store.setQueryFilter(QStringLiteral("end_date"), dayFilter(false));
     CollectionStore *sales = &store;
     BackendDouble *server = &backend;
-    auto counters = std::make_shared<SaleCounters>();
-    backend.route(QStringLiteral("POST"), path, [server, sales, counters](const RouteContext &context) {
-        return create(*server, *sales, *counters, context);
+    backend.route(QStringLiteral("POST"), path, [server, sales](const RouteContext &context) {
+        return create(*server, *sales, context);
+    });
+    backend.route(QStringLiteral("GET"), path, [sales](const RouteContext &context) { return listSales(*sales, context); });
+    backend.route(QStringLiteral("GET"), path + QStringLiteral(":id/receipt/"), [server, sales](const RouteContext &context) {
+        return readReceipt(server->auth(), *sales, context);
     });
     return store;
+}
+
+Json addSale(BackendDouble &backend, const Json &body, const Json &user, const QDateTime &saleDate)
+{
+    CollectionStore &store = backend.collection(path);
+    return store.add(saleFrom(store, body, user, saleDate));
 }

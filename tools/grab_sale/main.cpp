@@ -1,7 +1,8 @@
-// Fills a basket from the demo catalogue, then shows the till and the basket
-// screen against the demo backend and saves each as a PNG (QWidget::grab,
-// offscreen): the till at 1280 x 720 and, as the shell leaves it in the
-// smallest window (1024 x 600 less the sidebar and top bar), at 784 x 536.
+// Fills a basket from the demo catalogue, then shows the till, the basket
+// screen and the sales history against the demo backend and saves each as a
+// PNG (QWidget::grab, offscreen): the till and the history at 1280 x 720 and,
+// as the shell leaves them in the smallest window (1024 x 600 less the
+// sidebar and top bar), at 784 x 536.
 //
 //   QT_QPA_PLATFORM=offscreen tesoka_grab_sale <output folder>
 #include "core/theme/AppTheme.h"
@@ -10,6 +11,7 @@
 #include "features/sale/providers/SaleProviders.h"
 #include "features/sale/screens/BasketScreen.h"
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
+#include "features/sale/screens/SalesHistoryScreen.h"
 #include "features/shared/providers/CatalogueProviders.h"
 #include "support/DemoData.h"
 #include "support/SignedInBackend.h"
@@ -88,6 +90,20 @@ int main(int argc, char *argv[])
             && saved;
     saved = grab(new BasketScreen(fx.container), {1280, 720}, output.filePath(QStringLiteral("basket.png")),
                  [] { return true; })
+            && saved;
+
+    // The demo's past sales, made in this shop by its admin and a cashier.
+    const Json cashier = fx.backend.auth().addUser(fx.shopId(), QStringLiteral("brian"), QStringLiteral("cashier123"),
+                                                   QStringLiteral("cashier"),
+                                                   {{"first_name", "Brian"}, {"last_name", "Okello"}});
+    addDemoSales(fx.backend, fx.session["user"], cashier);
+    SaleListNotifier &sales = fx.container.read(saleListProvider);
+    const auto listed = [&] { return !sales.state().isLoading && !sales.state().sales.isEmpty(); };
+    saved = grab(new SalesHistoryScreen(fx.container), {1280, 720}, output.filePath(QStringLiteral("sales-history.png")),
+                 listed)
+            && saved;
+    saved = grab(new SalesHistoryScreen(fx.container), {1024 - 240, 600 - 64},
+                 output.filePath(QStringLiteral("sales-history-small.png")), listed)
             && saved;
     return saved ? 0 : 1;
 }

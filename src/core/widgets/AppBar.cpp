@@ -14,6 +14,21 @@ namespace {
 
 constexpr QColor titleColor = AppColors::nearBlack;
 
+QToolButton *iconButton(const QString &icon, const QString &toolTip, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(toolTip);
+    button->setIcon(AppIcons::icon(icon, titleColor));
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(40, 40);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                                         "QToolButton:hover { background: %1; }")
+                              .arg(AppTheme::cssColor(AppColors::black8)));
+    return button;
+}
+
 } // namespace
 
 AppBar::AppBar(AppBarOptions options, QWidget *parent) : QWidget(parent)
@@ -27,17 +42,8 @@ AppBar::AppBar(AppBarOptions options, QWidget *parent) : QWidget(parent)
     row->setContentsMargins(options.onBack ? 8 : 16, 0, 16, 0);
     row->setSpacing(8);
     if (options.onBack) {
-        m_back = new QToolButton(this);
+        m_back = iconButton(QStringLiteral("arrow_back"), tr("Back"), this);
         m_back->setObjectName(QStringLiteral("backButton"));
-        m_back->setAutoRaise(true);
-        m_back->setCursor(Qt::PointingHandCursor);
-        m_back->setToolTip(tr("Back"));
-        m_back->setIcon(AppIcons::icon(QStringLiteral("arrow_back"), titleColor));
-        m_back->setIconSize(QSize(24, 24));
-        m_back->setFixedSize(40, 40);
-        m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                                             "QToolButton:hover { background: %1; }")
-                                  .arg(AppTheme::cssColor(AppColors::black8)));
         connect(m_back, &QToolButton::clicked, this, [onBack = options.onBack] { onBack(); });
         row->addWidget(m_back);
     }
@@ -66,4 +72,12 @@ QString AppBar::title() const
 void AppBar::setTitle(const QString &title)
 {
     m_title->setText(title);
+}
+
+QToolButton *AppBar::addAction(const QString &icon, const QString &toolTip, std::function<void()> onPressed)
+{
+    auto *button = iconButton(icon, toolTip, this);
+    connect(button, &QToolButton::clicked, this, [onPressed = std::move(onPressed)] { onPressed(); });
+    layout()->addWidget(button);
+    return button;
 }

@@ -14,8 +14,8 @@ struct AppBarOptions
     bool transparent = false;        // no fill, for pages that carry their own background
 };
 
-// A page's title bar, 56 pixels high: an optional back arrow at the start
-// and the title in the app-bar style.
+// A page's title bar, 56 pixels high: an optional back arrow at the start,
+// the title in the app-bar style and optional icon actions at the end.
 class AppBar : public QWidget
 {
     Q_OBJECT
@@ -28,6 +28,8 @@ public:
     QToolButton *backButton() const { return m_back; }
     // Shows or hides the back arrow (pages that may be the first of their stack).
     void setBackVisible(bool visible);
+    // An icon button at the bar's end, after those added before.
+    QToolButton *addAction(const QString &icon, const QString &toolTip, std::function<void()> onPressed);
 
 private:
     QLabel *m_title = nullptr;

@@ -39,6 +39,7 @@ void FilterChip::setSelected(bool selected)
     if (m_options.isSelected == selected)
         return;
     m_options.isSelected = selected;
+    updateGeometry();
     update();
 }
 
@@ -61,10 +62,16 @@ QColor FilterChip::iconColor() const
     return m_options.color.value_or(iconGrey);
 }
 
+QString FilterChip::shownIcon() const
+{
+    return m_options.isSelected && !m_options.selectedIcon.isEmpty() ? m_options.selectedIcon : m_options.icon;
+}
+
 QSize FilterChip::sizeHint() const
 {
     const int textWidth = fontMetrics().horizontalAdvance(text());
-    return {paddingX * 2 + chipIcon + gap + textWidth, chipHeight};
+    const int iconWidth = shownIcon().isEmpty() ? 0 : chipIcon + gap;
+    return {paddingX * 2 + iconWidth + textWidth, chipHeight};
 }
 
 void FilterChip::paintEvent(QPaintEvent *)
@@ -79,13 +86,18 @@ void FilterChip::paintEvent(QPaintEvent *)
         painter.setPen(QPen(border, 1));
         painter.drawPath(path);
     }
-    const int iconY = (height() - chipIcon) / 2;
-    painter.drawPixmap(QRect(paddingX, iconY, chipIcon, chipIcon),
-                       AppIcons::pixmap(m_options.icon, iconColor(), chipIcon, IconStyle::filled, devicePixelRatioF()));
+    const QString icon = shownIcon();
+    int textLeft = paddingX;
+    if (!icon.isEmpty()) {
+        const int iconY = (height() - chipIcon) / 2;
+        painter.drawPixmap(QRect(paddingX, iconY, chipIcon, chipIcon),
+                           AppIcons::pixmap(icon, iconColor(), chipIcon, IconStyle::filled, devicePixelRatioF()));
+        textLeft += chipIcon + gap;
+    }
     painter.setPen(foregroundColor());
     painter.setFont(font());
-    painter.drawText(QRect(paddingX + chipIcon + gap, 0, width() - paddingX * 2 - chipIcon - gap, height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(QRect(textLeft, 0, width() - textLeft - paddingX, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     text());
 }
 
 void FilterChip::enterEvent(QEnterEvent *event)

@@ -9,7 +9,8 @@
 struct FilterChipOptions
 {
     QString label{};
-    QString icon{};                      // Material icon name
+    QString icon{};                      // Material icon name; empty: none
+    QString selectedIcon{};              // shown instead while selected; empty: icon
     bool isSelected = false;
     std::function<void()> onTap{};
     std::optional<QColor> color{};       // icon colour while not selected; grey when none
@@ -17,7 +18,7 @@ struct FilterChipOptions
 
 // A rounded filter choice: selected it is dark with a white icon and label,
 // otherwise white with a grey border and the icon in its colour. Tints while
-// the pointer is over it.
+// the pointer is over it. Without an icon the label fills the chip.
 class FilterChip : public QAbstractButton
 {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
     QColor backgroundColor() const;
     QColor foregroundColor() const;
     QColor iconColor() const;
+
+    // The icon drawn now, empty for none.
+    QString shownIcon() const;
 
     QSize sizeHint() const override;
 

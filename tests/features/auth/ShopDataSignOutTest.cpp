@@ -51,6 +51,8 @@ QStringList heldShopData(ProviderContainer &c)
     note(c.exists(purchaseListProvider), "purchases");
     note(c.exists(dashboardStatsProvider), "dashboard figures");
     note(c.exists(pos::cartProvider), "sale basket");
+    note(c.exists(saleListProvider), "sales");
+    note(c.exists(receiptProvider, QStringLiteral("1")), "receipt 1");
     return held;
 }
 
@@ -69,6 +71,8 @@ void readAllShopData(ProviderContainer &c)
     c.read(purchaseListProvider);
     c.read(dashboardStatsProvider);
     c.read(pos::cartProvider);
+    c.read(saleListProvider);
+    c.read(receiptProvider, QStringLiteral("1"));
 }
 
 } // namespace
@@ -96,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(isAuthenticated(auth.state()));
 
         readAllShopData(h.container);
-        QCOMPARE(heldShopData(h.container).size(), 13);
+        QCOMPARE(heldShopData(h.container).size(), 15);
         h.container.read(shopTallyProvider).increment();
         h.container.read(appTallyProvider).increment();
 

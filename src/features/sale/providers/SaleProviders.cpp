@@ -23,6 +23,21 @@ const Provider<CurrentSaleNotifier> currentSaleProvider(
     },
     ProviderScope::ShopData);
 
+const Provider<SaleListNotifier> saleListProvider(
+    "saleListProvider",
+    [](ProviderContainer &container) {
+        return std::make_unique<SaleListNotifier>(container.read(saleServiceProvider));
+    },
+    ProviderScope::ShopData);
+
+const ProviderFamily<AsyncNotifier<ReceiptModel>, QString> receiptProvider(
+    "receiptProvider",
+    [](ProviderContainer &container, const QString &saleId) {
+        SaleService &service = container.read(saleServiceProvider);
+        return std::make_unique<AsyncNotifier<ReceiptModel>>([&service, saleId] { return service.getReceipt(saleId); });
+    },
+    ProviderScope::ShopData);
+
 const Provider<pos::CartNotifier> pos::cartProvider(
     "cartProvider",
     [](ProviderContainer &) {

@@ -1,6 +1,8 @@
 #include "features/sale/services/SaleService.h"
 
+#include "core/database/DatabaseHelper.h"
 #include "core/services/ApiClient.h"
+#include "core/services/ApiPath.h"
 #include "core/services/Connectivity.h"
 #include "core/services/OfflineQueueInterceptor.h"
 #include "core/services/RetryKey.h"
@@ -9,11 +11,15 @@
 #include "core/utils/Clock.h"
 #include "core/utils/InputSanitizer.h"
 #include "core/utils/InputValidator.h"
+#include "core/utils/IsoDateTime.h"
 #include "features/sale/models/PriceChangedException.h"
 #include "features/sale/services/OfflineSaleWriter.h"
 #include "features/sale/services/SaleFailure.h"
 
 #include <QUuid>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -84,15 +90,93 @@ std::optional<QList<Json>> priceChangesOf(const TransportFailure &failure)
     return list;
 }
 
-// The text of a refused sale: the reply's "message", else its "error".
-QString refusalText(const HttpReplyInfo &reply)
+// The text of a refusal: the reply's "message", else its "error", else fallback.
+QString refusalText(const HttpReplyInfo &reply, const QString &fallback)
 {
     for (const char *key : {"message", "error"}) {
         const Json &value = json::member(reply.body, key);
         if (!value.is_null())
             return json::displayText(value);
     }
-    return QStringLiteral("Failed to create sale");
+    return fallback;
+}
+
+using Query = QList<QPair<QString, QString>>;
+
+// The calendar date of the time as given, unconverted: a conversion to UTC
+// would move a local evening onto the next or previous day.
+QString dateOnly(const QDateTime &time)
+{
+    return time.date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+Query salesQuery(const SalesQuery &query)
+{
+    Query items{{QStringLiteral("page"), QStringLiteral("1")},
+                {QStringLiteral("page_size"), QString::number(query.pageSize)}};
+    if (query.startDate)
+        items.append({QStringLiteral("start_date"), dateOnly(*query.startDate)});
+    if (query.endDate)
+        items.append({QStringLiteral("end_date"), dateOnly(*query.endDate)});
+    if (query.search && !query.search->isEmpty())
+        items.append({QStringLiteral("search"), *query.search});
+    if (query.createdById)
+        items.append({QStringLiteral("created_by_id"), *query.createdById});
+    if (query.customerId)
+        items.append({QStringLiteral("customer_id"), *query.customerId});
+    return items;
+}
+
+QList<SaleModel> readSales(const Json &body)
+{
+    const Json &results = json::member(body, "results");
+    if (!results.is_array())
+        throw FormatException(QStringLiteral("Expected a sale list under \"results\""));
+    QList<SaleModel> sales;
+    sales.reserve(qsizetype(results.size()));
+    for (const Json &item : results)
+        sales.append(SaleModel::fromJson(item));
+    return sales;
+}
+
+// A local column's text; none when it is null or absent.
+std::optional<QString> columnText(const QVariantMap &row, const char *column)
+{
+    const QVariant value = row.value(QString::fromLatin1(column));
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toString();
+}
+
+// A local column's number; fallback when it is null, absent or no number.
+double columnNumber(const QVariantMap &row, const char *column, double fallback = 0.0)
+{
+    const QVariant value = row.value(QString::fromLatin1(column));
+    if (!value.isValid() || value.isNull())
+        return fallback;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? number : fallback;
+}
+
+SaleItemModel localLine(const QVariantMap &row)
+{
+    SaleItemModel item;
+    item.productId = columnText(row, "product_id").value_or(QString());
+    item.productName = columnText(row, "product_name").value_or(QStringLiteral("Item"));
+    item.quantity = qint64(std::trunc(columnNumber(row, "quantity")));
+    item.unitPrice = columnNumber(row, "unit_price");
+    item.discount = columnNumber(row, "discount");
+    item.total = columnNumber(row, "total");
+    // The stored discount is the line's percentage.
+    item.discountAmount = item.unitPrice * double(item.quantity) * item.discount / 100.0;
+    return item;
+}
+
+std::optional<QDateTime> columnTime(const QVariantMap &row, const char *column)
+{
+    const auto text = columnText(row, column);
+    return text ? IsoDateTime::tryParse(*text) : std::nullopt;
 }
 
 } // namespace
@@ -228,7 +312,7 @@ QCoro::Task<SaleModel> SaleService::_onPostFailed(TransportFailure failure, Json
     const bool outcomeUnknown = RetryKey::outcomeUnknown(failure);
     if (!failure.reply())
         throw SaleFailure(QStringLiteral("Network error: ") + failure.message(), outcomeUnknown);
-    throw SaleFailure(refusalText(*failure.reply()), outcomeUnknown);
+    throw SaleFailure(refusalText(*failure.reply(), QStringLiteral("Failed to create sale")), outcomeUnknown);
 }
 
 QCoro::Task<SaleModel> SaleService::_createSaleOffline(std::optional<QString> customerId,
@@ -294,6 +378,95 @@ QCoro::Task<SaleModel> SaleService::_createSaleOffline(std::optional<QString> cu
         // backend before the network failed.
         throw SaleFailure(QStringLiteral("Failed to save sale offline: ") + errorText(error), true);
     }
+}
+
+QCoro::Task<Json> SaleService::_read(QString path, QList<QPair<QString, QString>> query, QString what)
+{
+    ApiRequest request;
+    request.method = QStringLiteral("GET");
+    request.path = std::move(path);
+    request.query = std::move(query);
+    try {
+        const ApiResponse response = co_await m_client.send(std::move(request));
+        co_return response.data;
+    } catch (const TransportFailure &failure) {
+        if (!failure.reply())
+            throw AppException(QStringLiteral("Network error: ") + failure.message());
+        throw AppException(refusalText(*failure.reply(), QStringLiteral("Failed to load ") + what));
+    }
+}
+
+QCoro::Task<QList<SaleModel>> SaleService::getSales(SalesQuery query)
+{
+    Query items = salesQuery(query);
+    const Json body = co_await _read(salesPath, std::move(items), QStringLiteral("sales"));
+    try {
+        co_return readSales(body);
+    } catch (const std::exception &error) {
+        throw AppException(QStringLiteral("Failed to load sales: ") + errorText(error));
+    }
+}
+
+QCoro::Task<ReceiptModel> SaleService::getReceipt(QString saleId)
+{
+    // A re-keyed sale is marked synced: it is read from the backend.
+    const std::optional<QVariantMap> local = DatabaseHelper::instance().getSale(saleId);
+    if (local && columnNumber(*local, "synced") == 0)
+        co_return _localReceipt(*local);
+
+    const QString path = salesPath + ApiPath::segment(saleId) + QStringLiteral("/receipt/");
+    const Json body = co_await _read(path, {}, QStringLiteral("receipt"));
+    try {
+        if (!body.is_object())
+            throw FormatException(QStringLiteral("Expected a receipt object"));
+        co_return ReceiptModel::fromJson(body);
+    } catch (const std::exception &error) {
+        throw AppException(QStringLiteral("Failed to load receipt: ") + errorText(error));
+    }
+}
+
+ReceiptModel SaleService::_localReceipt(const QVariantMap &row)
+{
+    ReceiptModel receipt;
+    const QString id = columnText(row, "id").value_or(QString());
+    for (const QVariantMap &line : DatabaseHelper::instance().getSaleItems(id))
+        receipt.items.append(localLine(line));
+
+    receipt.total = columnNumber(row, "total_amount");
+    receipt.amountPaid = columnNumber(row, "amount_paid");
+    receipt.paymentMethod = PaymentMethod::fromString(columnText(row, "payment_method").value_or(QStringLiteral("cash")));
+
+    receipt.notes = columnText(row, "notes");
+    const QString breakdown = columnText(row, "payment_breakdown").value_or(QString());
+    if (!breakdown.isEmpty()) {
+        QStringList parts;
+        if (receipt.notes && !receipt.notes->isEmpty())
+            parts << *receipt.notes;
+        parts << QStringLiteral("Payment breakdown: ") + breakdown;
+        receipt.notes = parts.join(QLatin1Char('\n'));
+    }
+
+    receipt.receiptNumber = columnText(row, "sale_number").value_or(QStringLiteral("OFFLINE-") + id);
+    // "sale_date" holds a date alone: the receipt's time of day is midnight.
+    receipt.saleDate = columnTime(row, "sale_date").value_or(columnTime(row, "created_at").value_or(Clock::now()));
+
+    receipt.shopName = columnText(row, "shop_name").value_or(QStringLiteral("Shop details unavailable offline"));
+    receipt.shopAddress = columnText(row, "shop_address").value_or(QString());
+    receipt.shopPhone = columnText(row, "shop_phone");
+    receipt.shopEmail = columnText(row, "shop_email");
+    receipt.cashierName = columnText(row, "cashier_name").value_or(QStringLiteral("Cashier unavailable offline"));
+
+    for (const SaleItemModel &item : std::as_const(receipt.items))
+        receipt.subtotal += item.unitPrice * double(item.quantity);
+    receipt.totalDiscount = columnNumber(row, "discount");
+    receipt.taxAmount = columnNumber(row, "tax");
+
+    receipt.change = receipt.paymentMethod == PaymentMethod::credit
+                         ? 0.0
+                         : std::max(0.0, receipt.amountPaid - receipt.total);
+    receipt.customerName = columnText(row, "customer_name");
+    receipt.footerMessage = QStringLiteral("Offline receipt — pending sync");
+    return receipt;
 }
 
 QCoro::Task<Json> SaleService::getDashboardStats()

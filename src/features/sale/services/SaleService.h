@@ -2,12 +2,15 @@
 
 #include "core/utils/Json.h"
 #include "features/sale/models/PaymentMethod.h"
+#include "features/sale/models/ReceiptModel.h"
 #include "features/sale/models/SaleItemModel.h"
 #include "features/sale/models/SaleModel.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -17,9 +20,20 @@ class Connectivity;
 class SecureStorageService;
 class TransportFailure;
 
+// The filters of SaleService::getSales; every one is optional.
+struct SalesQuery
+{
+    std::optional<QDateTime> startDate{}; // only its calendar date is sent, never converted
+    std::optional<QDateTime> endDate{};
+    std::optional<QString> search{};      // not sent when empty
+    std::optional<QString> createdById{};
+    std::optional<QString> customerId{};
+    int pageSize = 20;
+};
+
 // The sale client over the shared backend client. It records a sale on the
-// backend, or without network in the local store and the offline queue, and
-// keeps no state of its own.
+// backend, or without network in the local store and the offline queue,
+// reads the sales list and receipts, and keeps no state of its own.
 class SaleService
 {
 public:
@@ -42,6 +56,20 @@ public:
                                       PaymentMethod paymentMethod, std::optional<QList<Json>> payments = std::nullopt,
                                       std::optional<QString> clientRequestId = std::nullopt);
 
+    // The first page of sales. Fails with an AppException: "Network error: "
+    // and the client's text without a reply, the reply's "message" or
+    // "error" with one, else "Failed to load sales: " and the error's text.
+    QCoro::Task<QList<SaleModel>> getSales(SalesQuery query = {});
+
+    // The receipt of one sale: built from the local store for an offline sale
+    // not yet synced, else fetched from the backend (failures as getSales,
+    // with "receipt"). Local store failures pass on unchanged.
+    QCoro::Task<ReceiptModel> getReceipt(QString saleId);
+
+    // The receipt of a local "sales" row and its lines, every missing value
+    // given its offline default.
+    static ReceiptModel _localReceipt(const QVariantMap &row);
+
     // The day's figures as the backend sends them. Never fails: any failure
     // answers the six figures as 0.
     QCoro::Task<Json> getDashboardStats();
@@ -55,6 +83,9 @@ private:
     // The failure of the POST: a price-change refusal, the offline road, or
     // a SaleFailure with the cashier's text.
     QCoro::Task<SaleModel> _onPostFailed(TransportFailure failure, Json body, double total, double totalDiscount);
+    // GET through the client, its failures turned into the reading texts:
+    // what names the thing read in them ("sales", "receipt").
+    QCoro::Task<Json> _read(QString path, QList<QPair<QString, QString>> query, QString what);
 
     ApiClient &m_client;
     SecureStorageService &m_storage;
