@@ -218,6 +218,9 @@ private Q_SLOTS:
         QCOMPARE(screen->header()->height(), 140);
         scroll->setValue(scroll->maximum());
         QCOMPARE(screen->header()->height(), 56);
+        QVERIFY(!screen->findChild<QLabel *>(QStringLiteral("avatar"))->isVisible());
+        scroll->setValue(0);
+        QVERIFY(screen->findChild<QLabel *>(QStringLiteral("avatar"))->isVisible());
         QVERIFY(screen->header()->findChild<QToolButton *>(QStringLiteral("editAction"))->isVisible());
     }
 

@@ -36,6 +36,7 @@ namespace {
 
 constexpr int headerHeight = 200;
 constexpr int toolbarHeight = 56;
+constexpr int avatarRoom = 150;
 
 const QColor red = AppColors::red500;
 const QColor green = AppColors::green500;
@@ -72,6 +73,7 @@ QToolButton *headerAction(const QString &icon, const QString &tooltip, const QSt
     button->setIcon(AppIcons::icon(icon, AppColors::white));
     button->setIconSize(QSize(24, 24));
     button->setAutoRaise(true);
+    button->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; padding: 6px; }"));
     button->setToolTip(tooltip);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -144,7 +146,11 @@ void CustomerDetailScreen::_placeHeader()
     if (!m_header)
         return;
     const int scrolled = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
-    m_header->setGeometry(0, 0, width(), std::max(toolbarHeight, headerHeight - scrolled));
+    const int height = std::max(toolbarHeight, headerHeight - scrolled);
+    m_header->setGeometry(0, 0, width(), height);
+    // The avatar goes once the header has no room left for it below the actions.
+    if (m_avatar)
+        m_avatar->setVisible(height >= avatarRoom);
 }
 
 QWidget *CustomerDetailScreen::_buildCustomerDetail(const CustomerModel &customer)
@@ -215,7 +221,7 @@ QWidget *CustomerDetailScreen::_buildHeader(const CustomerModel &customer)
     auto *column = new QVBoxLayout(header);
     column->setContentsMargins(8, 4, 8, 8);
     auto *bar = new QHBoxLayout;
-    auto *back = headerAction(QStringLiteral("arrow_back"), QStringLiteral("Back"), QStringLiteral("backButton"), header);
+    auto *back = headerAction(QStringLiteral("arrow_back"), QStringLiteral("Back"), QStringLiteral("headerBack"), header);
     connect(back, &QToolButton::clicked, this, [this] { customer_screens::leave(this); });
     bar->addWidget(back);
     bar->addStretch();
@@ -239,6 +245,7 @@ QWidget *CustomerDetailScreen::_buildHeader(const CustomerModel &customer)
     avatar->setFixedSize(88, 88);
     avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 44px;").arg(css(AppColors::white)));
     avatar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    m_avatar = avatar;
     column->addStretch();
     column->addWidget(avatar, 0, Qt::AlignHCenter);
     column->addStretch();

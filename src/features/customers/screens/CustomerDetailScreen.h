@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class ProviderContainer;
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 struct CustomerModel;
@@ -56,4 +57,5 @@ private:
     QPointer<QWidget> m_body;
     QPointer<QScrollArea> m_scroll;
     QPointer<QWidget> m_header;
+    QPointer<QWidget> m_avatar;
 };
