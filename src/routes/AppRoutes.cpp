@@ -16,6 +16,8 @@
 #include "features/auth/screens/SplashScreen.h"
 #include "features/customers/screens/AddCustomerScreen.h"
 #include "features/customers/screens/AddEditCustomerScreen.h"
+#include "features/customers/screens/CustomerDetailScreen.h"
+#include "features/customers/screens/CustomerPaymentsScreen.h"
 #include "features/customers/screens/CustomersScreen.h"
 #include "features/expenses/screens/AddExpenseScreen.h"
 #include "features/expenses/screens/ExpenseListScreen.h"
@@ -114,11 +116,11 @@ QWidget *notFoundPage(const RouterState &state)
 
 std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
 {
-    const ArgumentReader customerPayments = [](const RouterState &state) {
-        return Arguments{{QStringLiteral("id"), state.pathParameter(QStringLiteral("id"))},
-                         {QStringLiteral("name"),
-                          state.queryParameter(QStringLiteral("name")).value_or(QStringLiteral("Customer"))}};
-    };
+    const PageBuilder customerPayments = guarded([&container](const RouterState &state) {
+        return new CustomerPaymentsScreen(state.pathParameter(QStringLiteral("id")).value_or(QString()),
+                                          state.queryParameter(QStringLiteral("name")).value_or(QStringLiteral("Customer")),
+                                          container);
+    });
     return {
         page("/", "splash", guarded([](const RouterState &) { return new SplashScreen; })),
         page("/login", "login", guarded([&container](const RouterState &) { return new LoginScreen(container); })),
@@ -131,8 +133,10 @@ std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
         page("/customers", "customers", screen(container, [](ProviderContainer &c) { return new CustomersScreen(c); })),
         page("/customers/add", "add-customer",
              screen(container, [](ProviderContainer &c) { return new AddCustomerScreen(c); })),
-        page("/customers/detail/:id", "customer-detail", pending(withId()),
-             {page("payments", "customer-payments", pending(customerPayments))}),
+        page("/customers/detail/:id", "customer-detail", recordScreen(container, [](QString id, ProviderContainer &c) {
+                 return new CustomerDetailScreen(std::move(id), c);
+             }),
+             {page("payments", "customer-payments", customerPayments)}),
         page("/customers/edit/:id", "edit-customer", recordScreen(container, [](QString id, ProviderContainer &c) {
                  return new AddEditCustomerScreen(std::move(id), c);
              })),

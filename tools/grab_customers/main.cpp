@@ -1,10 +1,13 @@
 // Shows the customer list (with the credit badge and then its dialog), the
-// add-customer form and the edit form of a demo customer, and saves each as a
+// add-customer form, the edit form and the detail of a demo customer, one
+// customer's payment history, and saves each as a
 // 1280 x 720 PNG (QWidget::grab, offscreen).
 //
 //   QT_QPA_PLATFORM=offscreen tesoka_grab_customers <output folder>
 #include "features/customers/screens/AddCustomerScreen.h"
 #include "features/customers/screens/AddEditCustomerScreen.h"
+#include "features/customers/screens/CustomerDetailScreen.h"
+#include "features/customers/screens/CustomerPaymentsScreen.h"
 #include "features/customers/screens/CustomersScreen.h"
 #include "features/shared/providers/CustomerProviders.h"
 #include "support/DemoData.h"
@@ -61,5 +64,24 @@ int main(int argc, char *argv[])
         return true;
     };
     saved = ScreenGrab::save(window.get(), output.filePath(QStringLiteral("edit-customer.png")), scrolledDown) && saved;
+    window.reset();
+
+    // Okello Traders is over its limit; Grace Namutebi has paid part of her credit.
+    auto *detail = new CustomerDetailScreen(QStringLiteral("2"), fx.container);
+    window = ScreenGrab::show(detail);
+    const auto detailLoaded = [detail] {
+        QScrollArea *page = detail->scrollArea();
+        if (!page)
+            return false;
+        page->ensureWidgetVisible(detail->findChild<QWidget *>(QStringLiteral("creditSection")), 0, 24);
+        return true;
+    };
+    saved = ScreenGrab::save(window.get(), output.filePath(QStringLiteral("customer-detail.png")), detailLoaded) && saved;
+    window.reset();
+
+    auto *payments = new CustomerPaymentsScreen(QStringLiteral("1"), QStringLiteral("Grace Namutebi"), fx.container);
+    window = ScreenGrab::show(payments);
+    saved = ScreenGrab::save(window.get(), output.filePath(QStringLiteral("customer-payments.png")),
+                 [payments] { return !payments->isLoading(); }) && saved;
     return saved ? 0 : 1;
 }
