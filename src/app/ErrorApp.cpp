@@ -1,5 +1,6 @@
 #include "app/ErrorApp.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -40,12 +41,12 @@ ErrorApp::ErrorApp(const QString &message, QWidget *parent) : QWidget(parent), m
     layout->addWidget(icon);
     layout->addSpacing(16);
     layout->addWidget(line(QStringLiteral("Tesoka POS failed to start"),
-                           AppTypography::titleLarge().withSize(22).withWeight(700), argbColor(0xFF212121), this));
+                           AppTypography::titleLarge().withSize(22).withWeight(700), AppColors::grey900, this));
     layout->addSpacing(12);
-    layout->addWidget(line(message, AppTypography::bodyMedium().withSize(14), argbColor(0xFF9E9E9E), this));
+    layout->addWidget(line(message, AppTypography::bodyMedium().withSize(14), AppColors::grey500, this));
     layout->addSpacing(16);
     layout->addWidget(line(QStringLiteral("Try running the app as Administrator, or reinstall."),
-                           AppTypography::bodySmall().withSize(13), argbColor(0xFF616161), this));
+                           AppTypography::bodySmall().withSize(13), AppColors::grey700, this));
     layout->addStretch();
 }
 

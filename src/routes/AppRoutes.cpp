@@ -7,6 +7,7 @@
 #include "core/widgets/PlaceholderScreen.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/auth/providers/AuthProviders.h"
+#include "features/auth/providers/AuthShellSession.h"
 #include "features/auth/screens/ChangePasswordScreen.h"
 #include "features/auth/screens/ForgotPasswordScreen.h"
 #include "features/auth/screens/LoginScreen.h"
@@ -221,7 +222,7 @@ ShellRoute shell(ProviderContainer &container)
         moreBranch(container),
     };
     shell.builder = [&container](ShellNavigation &navigation, QWidget *branches) {
-        return new DesktopNavigationWrapper(navigation, branches, container);
+        return new DesktopNavigationWrapper(navigation, branches, std::make_unique<AuthShellSession>(container));
     };
     return shell;
 }

@@ -202,11 +202,12 @@ RecordedRequest BackendDouble::record(const QHttpServerRequest &request) const
     RecordedRequest recorded;
     const QUrl received = request.url();
     recorded.method = methodName(request.method());
-    const QString path = received.path();
+    // Encoded, as sent: an id segment "a%2Fb" stays one segment.
+    const QString path = received.path(QUrl::FullyEncoded);
     recorded.underApi = path.startsWith(apiPrefix + QLatin1Char('/'));
     recorded.path = recorded.underApi ? path.mid(apiPrefix.size()) : path;
     recorded.url = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
-    recorded.url.setPath(path);
+    recorded.url.setPath(path, QUrl::StrictMode);
     if (received.hasQuery())
         recorded.url.setQuery(received.query(QUrl::FullyEncoded), QUrl::StrictMode);
     recorded.query = QUrlQuery(received).queryItems(QUrl::FullyDecoded);

@@ -1,5 +1,7 @@
 #include "RoutePattern.h"
 
+#include <QUrl>
+
 RoutePattern::RoutePattern(const QString &method, const QString &path)
     : m_method(method.toUpper()), m_path(path), m_segments(path.split(QLatin1Char('/')))
 {
@@ -21,7 +23,7 @@ std::optional<RouteParams> RoutePattern::matchPath(const QString &path) const
     for (qsizetype i = 0; i < segments.size(); ++i) {
         const QString &wanted = m_segments.at(i);
         if (wanted.startsWith(QLatin1Char(':')) && !segments.at(i).isEmpty())
-            params.insert(wanted.mid(1), segments.at(i));
+            params.insert(wanted.mid(1), QUrl::fromPercentEncoding(segments.at(i).toUtf8()));
         else if (wanted != segments.at(i))
             return std::nullopt;
     }

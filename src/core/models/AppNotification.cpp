@@ -1,5 +1,6 @@
 #include "core/models/AppNotification.h"
 
+#include "core/theme/AppColors.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Exceptions.h"
 #include "core/utils/IsoDateTime.h"
@@ -108,23 +109,23 @@ QColor AppNotification::color() const
 {
     switch (type) {
     case NotificationType::sale:
-        return QColor(0xFF4CAF50);
+        return AppColors::green500;
     case NotificationType::lowStock:
-        return QColor(0xFFFF9800);
+        return AppColors::orange500;
     case NotificationType::payment:
-        return QColor(0xFF2196F3);
+        return AppColors::blue500;
     case NotificationType::customer:
-        return QColor(0xFF9C27B0);
+        return AppColors::purple500;
     case NotificationType::system:
-        return QColor(0xFF9E9E9E);
+        return AppColors::grey500;
     case NotificationType::reminder:
-        return QColor(0xFFFFC107);
+        return AppColors::amber500;
     case NotificationType::expense:
-        return QColor(0xFFF44336);
+        return AppColors::red500;
     case NotificationType::purchase:
-        return QColor(0xFF009688);
+        return AppColors::teal500;
     }
-    return QColor(0xFF9E9E9E);
+    return AppColors::grey500;
 }
 
 QColor AppNotification::iconBgColor() const

@@ -1,6 +1,7 @@
 #include "core/scanner/BarcodeScannerView.h"
 
 #include "core/scanner/BarcodeScannerController.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -11,8 +12,8 @@
 namespace {
 
 constexpr int radius = 12;
-constexpr QColor backdrop = argbColor(0xFF111827);
-constexpr QColor mutedText = argbColor(0xFFD1D5DB);
+constexpr QColor backdrop = AppColors::coolGray900;
+constexpr QColor mutedText = AppColors::coolGray300;
 
 } // namespace
 

@@ -38,7 +38,8 @@ QUrl ApiClient::resolve(const QString &path, const QList<QPair<QString, QString>
         if (base.endsWith(QLatin1Char('/')))
             base.chop(1);
         const qsizetype queryStart = path.indexOf(QLatin1Char('?'));
-        url.setPath(base + (queryStart < 0 ? path : path.left(queryStart)));
+        // Tolerant: an id segment arrives percent-encoded ("a%2Fb") and stays so.
+        url.setPath(base + (queryStart < 0 ? path : path.left(queryStart)), QUrl::TolerantMode);
         url.setQuery(queryStart < 0 ? QString() : path.mid(queryStart + 1), QUrl::TolerantMode);
     }
     if (!query.isEmpty()) {

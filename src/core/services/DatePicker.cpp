@@ -1,5 +1,6 @@
 #include "core/services/DatePicker.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/widgets/AppDialog.h"
@@ -15,7 +16,7 @@ namespace {
 
 DatePicker *g_picker = nullptr;
 
-constexpr QColor rangeFill = argbColor(0xFFFFF3E0);
+constexpr QColor rangeFill = AppColors::orange50;
 
 QCalendarWidget *calendarFor(const QDate &firstDate, const QDate &lastDate, const QDate &selected, QWidget *parent)
 {
@@ -29,8 +30,9 @@ QCalendarWidget *calendarFor(const QDate &firstDate, const QDate &lastDate, cons
     calendar->setStyleSheet(QStringLiteral("QCalendarWidget QAbstractItemView { selection-background-color: %1;"
                                            " selection-color: white; background: white; }"
                                            "QCalendarWidget QWidget#qt_calendar_navigationbar { background: white; }"
-                                           "QCalendarWidget QToolButton { color: #1F2937; background: white; }")
-                                .arg(AppTheme::cssColor(AppTheme::primaryColor)));
+                                           "QCalendarWidget QToolButton { color: %2; background: white; }")
+                                .arg(AppTheme::cssColor(AppTheme::primaryColor),
+                                     AppTheme::cssColor(AppColors::coolGray800)));
     return calendar;
 }
 

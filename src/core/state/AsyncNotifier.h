@@ -43,7 +43,7 @@ public:
 private:
     void startFetch()
     {
-        m_value = AsyncValue<T>::loading(m_value.valueOrNull());
+        m_value = m_value.reloading();
         Q_EMIT changed();
         run(++m_generation);
     }

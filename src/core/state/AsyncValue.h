@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 // The value of an asynchronous resource: loading, data or error. While a
-// reload runs the previous data stays readable (isRefreshing).
+// reload runs the previous data (isRefreshing) and the previous error
+// (isRetrying) stay readable, so a screen can keep its last view until the
+// answer comes.
 template<class T>
 class AsyncValue
 {
@@ -17,6 +19,13 @@ public:
         AsyncValue v;
         v.m_status = Status::Loading;
         v.m_value = std::move(previous);
+        return v;
+    }
+    // This value while it is fetched again: loading, its data and error kept.
+    AsyncValue reloading() const
+    {
+        AsyncValue v = *this;
+        v.m_status = Status::Loading;
         return v;
     }
     static AsyncValue data(T value)
@@ -41,6 +50,8 @@ public:
     bool hasValue() const { return m_value.has_value(); }
     // Loading while an earlier value is still shown.
     bool isRefreshing() const { return isLoading() && hasValue(); }
+    // Loading while an earlier error is still shown.
+    bool isRetrying() const { return isLoading() && m_error != nullptr; }
 
     const T &value() const
     {
@@ -49,6 +60,7 @@ public:
         return *m_value;
     }
     const std::optional<T> &valueOrNull() const { return m_value; }
+    // The error of the error state, or while loading the one kept from before.
     std::exception_ptr error() const { return m_error; }
 
 private:

@@ -1,11 +1,23 @@
 #include "core/state/ProviderContainer.h"
 
+#include <algorithm>
+
 namespace {
 ProviderContainer *&appOverride()
 {
     static ProviderContainer *container = nullptr;
     return container;
 }
+
+// Keeps a dropped holder alive until the event loop turns again.
+class DroppedObject : public QObject
+{
+public:
+    explicit DroppedObject(std::shared_ptr<void> object) : m_object(std::move(object)) {}
+
+private:
+    std::shared_ptr<void> m_object;
+};
 } // namespace
 
 ProviderContainer::~ProviderContainer()
@@ -47,4 +59,17 @@ void ProviderContainer::invalidatePrefix(const void *provider)
         if (key.first == provider && slot.holder)
             slot.holder->invalidate();
     }
+}
+
+void ProviderContainer::dropShopData()
+{
+    std::erase_if(m_creationOrder, [this](const SlotKey &key) {
+        const auto it = m_slots.find(key);
+        if (it->second.scope != ProviderScope::ShopData)
+            return false;
+        // Pages leaving with the session are deleted later; so is their holder.
+        (new DroppedObject(std::move(it->second.object)))->deleteLater();
+        m_slots.erase(it);
+        return true;
+    });
 }

@@ -13,21 +13,39 @@
 
 class ProviderContainer;
 
+// How long the container keeps what a provider builds.
+enum class ProviderScope {
+    App,      // for the container's life
+    ShopData, // a state holder of the signed-in shop's data: dropped by
+              // dropShopData() at sign-out, built afresh on the next read
+};
+
+namespace state_detail {
+template<class T>
+constexpr bool canHoldShopData = std::is_base_of_v<ProviderHolder, T>;
+} // namespace state_detail
+
 // A named way to build one state holder (or service) of type T. Providers are
 // global constants; the container creates the holder on first read and keeps
-// it for its own life.
+// it for its own life, or until sign-out for ProviderScope::ShopData.
 template<class T>
 class Provider
 {
 public:
     using Factory = std::function<std::unique_ptr<T>(ProviderContainer &)>;
-    Provider(const char *name, Factory factory) : m_name(name), m_factory(std::move(factory)) {}
+    Provider(const char *name, Factory factory, ProviderScope scope = ProviderScope::App)
+        : m_name(name), m_factory(std::move(factory)), m_scope(scope)
+    {
+        Q_ASSERT(scope == ProviderScope::App || state_detail::canHoldShopData<T>);
+    }
     const char *name() const { return m_name; }
     const Factory &factory() const { return m_factory; }
+    ProviderScope scope() const { return m_scope; }
 
 private:
     const char *m_name;
     Factory m_factory;
+    ProviderScope m_scope;
 };
 
 // A provider per argument (productProvider(id)): one holder per distinct key.
@@ -36,13 +54,19 @@ class ProviderFamily
 {
 public:
     using Factory = std::function<std::unique_ptr<T>(ProviderContainer &, const Arg &)>;
-    ProviderFamily(const char *name, Factory factory) : m_name(name), m_factory(std::move(factory)) {}
+    ProviderFamily(const char *name, Factory factory, ProviderScope scope = ProviderScope::App)
+        : m_name(name), m_factory(std::move(factory)), m_scope(scope)
+    {
+        Q_ASSERT(scope == ProviderScope::App || state_detail::canHoldShopData<T>);
+    }
     const char *name() const { return m_name; }
     const Factory &factory() const { return m_factory; }
+    ProviderScope scope() const { return m_scope; }
 
 private:
     const char *m_name;
     Factory m_factory;
+    ProviderScope m_scope;
 };
 
 namespace state_detail {
@@ -69,13 +93,13 @@ public:
     template<class T>
     T &read(const Provider<T> &provider)
     {
-        return readSlot<T>(slotKey(&provider, {}), [&] { return makeFrom(provider); });
+        return readSlot<T>(slotKey(&provider, {}), provider.scope(), [&] { return makeFrom(provider); });
     }
 
     template<class T, class Arg>
     T &read(const ProviderFamily<T, Arg> &family, const Arg &arg)
     {
-        return readSlot<T>(slotKey(&family, state_detail::keyOf(arg)), [&] {
+        return readSlot<T>(slotKey(&family, state_detail::keyOf(arg)), family.scope(), [&] {
             const auto it = m_familyOverrides.find(&family);
             if (it != m_familyOverrides.end())
                 return std::unique_ptr<T>(static_cast<T *>(it->second(*this, &arg)));
@@ -88,6 +112,11 @@ public:
     bool exists(const Provider<T> &provider) const
     {
         return m_slots.count(slotKey(&provider, {})) > 0;
+    }
+    template<class T, class Arg>
+    bool exists(const ProviderFamily<T, Arg> &family, const Arg &arg) const
+    {
+        return m_slots.count(slotKey(&family, state_detail::keyOf(arg))) > 0;
     }
 
     // Fetch again while the old value stays readable.
@@ -137,11 +166,19 @@ public:
     // Drops every holder (they are rebuilt on the next read).
     void reset();
 
+    // The sign-out hook: drops every holder of ProviderScope::ShopData, so the
+    // next user, perhaps of another shop, reads holders built afresh. A dropped
+    // holder is deleted on the next turn of the event loop, after the pages
+    // that still watch it. A holder of the App scope must not keep a
+    // reference to one of ShopData.
+    void dropShopData();
+
 private:
     struct Slot
     {
         std::shared_ptr<void> object;
         ProviderHolder *holder = nullptr; // when the object is a state holder
+        ProviderScope scope = ProviderScope::App;
     };
     using SlotKey = std::pair<const void *, std::string>;
 
@@ -157,12 +194,13 @@ private:
     }
 
     template<class T, class Make>
-    T &readSlot(const SlotKey &key, Make make)
+    T &readSlot(const SlotKey &key, ProviderScope scope, Make make)
     {
         auto it = m_slots.find(key);
         if (it == m_slots.end()) {
             std::unique_ptr<T> created = make();
             Slot slot;
+            slot.scope = scope;
             if constexpr (std::is_base_of_v<ProviderHolder, T>)
                 slot.holder = created.get();
             slot.object = std::shared_ptr<T>(std::move(created));

@@ -1,5 +1,6 @@
 #include "core/theme/AppTheme.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTypography.h"
 
 #include <QApplication>
@@ -7,11 +8,11 @@
 
 namespace {
 
-constexpr QColor white = argbColor(0xFFFFFFFF);
-constexpr QColor black = argbColor(0xFF000000);
-constexpr QColor grey600 = argbColor(0xFF616161);
-constexpr QColor grey500 = argbColor(0xFF9E9E9E);
-constexpr QColor borderGrey = argbColor(0xFFE0E0E0);
+using AppColors::black;
+using AppColors::grey300;
+using AppColors::grey500;
+using AppColors::grey700;
+using AppColors::white;
 
 ColorScheme lightScheme()
 {
@@ -19,26 +20,26 @@ ColorScheme lightScheme()
     s.dark = false;
     s.primary = AppTheme::primaryColor;
     s.onPrimary = white;
-    s.primaryContainer = argbColor(0xFFFFE0B2);
-    s.onPrimaryContainer = argbColor(0xFFE65100);
+    s.primaryContainer = AppColors::orange100;
+    s.onPrimaryContainer = AppColors::orange900;
     s.secondary = AppTheme::secondaryColor;
     s.onSecondary = white;
-    s.secondaryContainer = argbColor(0xFFFFCDD2);
-    s.onSecondaryContainer = argbColor(0xFFB71C1C);
-    s.tertiary = argbColor(0xFFFFB74D);
+    s.secondaryContainer = AppColors::red100;
+    s.onSecondaryContainer = AppColors::red900;
+    s.tertiary = AppColors::orange300;
     s.onTertiary = white;
     s.error = AppTheme::errorColor;
     s.onError = white;
-    s.errorContainer = argbColor(0xFFFFEBEE);
-    s.onErrorContainer = argbColor(0xFFC62828);
+    s.errorContainer = AppColors::red50;
+    s.onErrorContainer = AppColors::red800;
     s.surface = white;
     s.onSurface = black;
-    s.surfaceContainerHighest = argbColor(0xFFFAFAFA);
-    s.onSurfaceVariant = argbColor(0xFF8E8E93);
-    s.outline = borderGrey;
-    s.outlineVariant = argbColor(0xFFEEEEEE);
-    s.shadow = argbColor(0x1A000000);
-    s.scrim = argbColor(0x80000000);
+    s.surfaceContainerHighest = AppColors::grey50;
+    s.onSurfaceVariant = AppColors::systemGray;
+    s.outline = grey300;
+    s.outlineVariant = AppColors::grey200;
+    s.shadow = AppColors::black10;
+    s.scrim = AppColors::black50;
     s.surfaceTint = AppTheme::primaryColor;
     s.background = white;
     s.onBackground = black;
@@ -56,12 +57,12 @@ InputTheme inputTheme()
     InputTheme t;
     t.fill = white;
     t.contentPadding = QMargins(16, 16, 16, 16);
-    t.labelStyle = AppTypography::bodyMedium().withColor(grey600);
+    t.labelStyle = AppTypography::bodyMedium().withColor(grey700);
     t.hintStyle = AppTypography::hintText().withColor(grey500);
     t.errorStyle = AppTypography::caption().withColor(AppTheme::errorColor);
     t.radius = 12;
-    t.border = {borderGrey, 1.5};
-    t.enabledBorder = {borderGrey, 1.5};
+    t.border = {grey300, 1.5};
+    t.enabledBorder = {grey300, 1.5};
     t.focusedBorder = {AppTheme::primaryColor, 2};
     t.errorBorder = {AppTheme::errorColor, 1.5};
     t.focusedErrorBorder = {AppTheme::errorColor, 2};
@@ -90,15 +91,15 @@ ThemeData buildLight()
     text.fillsWidth = false;
     t.textButton = text;
     t.inputDecoration = inputTheme();
-    t.chip = ChipTheme{white, AppTheme::primaryColor, QMargins(8, 4, 8, 4), {borderGrey, 1}, 20,
-                       AppTypography::labelMedium().withColor(grey600), AppTypography::labelMedium().withColor(white)};
+    t.chip = ChipTheme{white, AppTheme::primaryColor, QMargins(8, 4, 8, 4), {grey300, 1}, 20,
+                       AppTypography::labelMedium().withColor(grey700), AppTypography::labelMedium().withColor(white)};
     t.floatingActionButton = {AppTheme::primaryColor, white, 6, 16};
     t.bottomNavigation = {white, AppTheme::primaryColor, grey500, 8, AppTypography::labelSmall(),
                           AppTypography::labelSmall(), true};
     t.dialog = DialogTheme{white, 24, 16, AppTypography::titleMedium().withColor(black),
-                           AppTypography::bodyMedium().withColor(argbColor(0xFF8E8E93))};
+                           AppTypography::bodyMedium().withColor(AppColors::systemGray)};
     t.bottomSheet = BottomSheetTheme{white, 16, 20};
-    t.divider = DividerTheme{argbColor(0xFFEEEEEE), 1, 16, 16};
+    t.divider = DividerTheme{AppColors::grey200, 1, 16, 16};
     return t;
 }
 
@@ -107,29 +108,29 @@ ThemeData buildDark()
     ThemeData t = buildLight();
     ColorScheme &s = t.colorScheme;
     s.dark = true;
-    s.primaryContainer = argbColor(0xFFEF6C00);
-    s.onPrimaryContainer = argbColor(0xFFFFE0B2);
-    s.secondaryContainer = argbColor(0xFFC62828);
-    s.onSecondaryContainer = argbColor(0xFFFFCDD2);
-    s.tertiary = argbColor(0xFFFFA726);
-    s.errorContainer = argbColor(0xFFC62828);
-    s.onErrorContainer = argbColor(0xFFFFEBEE);
-    s.surface = argbColor(0xFF1C1C1E);
+    s.primaryContainer = AppColors::orange800;
+    s.onPrimaryContainer = AppColors::orange100;
+    s.secondaryContainer = AppColors::red800;
+    s.onSecondaryContainer = AppColors::red100;
+    s.tertiary = AppColors::orange400;
+    s.errorContainer = AppColors::red800;
+    s.onErrorContainer = AppColors::red50;
+    s.surface = AppColors::nearBlack;
     s.onSurface = white;
-    s.surfaceContainerHighest = argbColor(0xFF2C2C2E);
-    s.outline = argbColor(0xFF616161);
-    s.outlineVariant = argbColor(0xFF424242);
-    s.background = argbColor(0xFF121212);
+    s.surfaceContainerHighest = AppColors::darkSurfaceHigh;
+    s.outline = AppColors::grey700;
+    s.outlineVariant = AppColors::grey800;
+    s.background = AppColors::darkBackground;
     s.onBackground = white;
-    t.appBar.background = argbColor(0xFF1C1C1E);
-    t.card.color = argbColor(0xFF1C1C1E);
-    t.inputDecoration.fill = argbColor(0xFF2C2C2E);
-    t.inputDecoration.border.color = argbColor(0xFF616161);
-    t.inputDecoration.enabledBorder.color = argbColor(0xFF616161);
-    t.inputDecoration.labelStyle = t.inputDecoration.labelStyle.withColor(argbColor(0xFFBDBDBD));
-    t.bottomNavigation.background = argbColor(0xFF1C1C1E);
+    t.appBar.background = AppColors::nearBlack;
+    t.card.color = AppColors::nearBlack;
+    t.inputDecoration.fill = AppColors::darkSurfaceHigh;
+    t.inputDecoration.border.color = AppColors::grey700;
+    t.inputDecoration.enabledBorder.color = AppColors::grey700;
+    t.inputDecoration.labelStyle = t.inputDecoration.labelStyle.withColor(AppColors::grey400);
+    t.bottomNavigation.background = AppColors::nearBlack;
     t.scaffoldBackground = black;
-    t.iconColor = argbColor(0xFFBDBDBD);
+    t.iconColor = AppColors::grey400;
     t.outlinedButton.reset();
     t.textButton.reset();
     t.chip.reset();
@@ -158,7 +159,7 @@ QString buttonSheet(const ThemeData &t)
     const ButtonTheme &raised = t.elevatedButton;
     const ButtonTheme &outlined = *t.outlinedButton;
     const ButtonTheme &text = *t.textButton;
-    const QColor pale = argbColor(0xFFFFF3E0);
+    const QColor pale = AppColors::orange50;
     const QString padding = QStringLiteral("padding: %1px %2px;").arg(raised.padding.top()).arg(raised.padding.left());
     return QStringLiteral(
                "QPushButton { background: %1; color: %2; border: none; border-radius: %3px; %4 }\n"
@@ -244,18 +245,18 @@ QPalette AppTheme::palette()
     p.setColor(QPalette::Link, s.primary);
     p.setColor(QPalette::LinkVisited, s.onPrimaryContainer);
     p.setColor(QPalette::PlaceholderText, t.inputDecoration.hintStyle.color.value_or(grey500));
-    p.setColor(QPalette::ToolTipBase, grey600);
+    p.setColor(QPalette::ToolTipBase, grey700);
     p.setColor(QPalette::ToolTipText, white);
     p.setColor(QPalette::Light, white);
     p.setColor(QPalette::Midlight, s.outlineVariant);
     p.setColor(QPalette::Mid, s.outline);
-    p.setColor(QPalette::Dark, argbColor(0xFFBDBDBD));
-    p.setColor(QPalette::Shadow, argbColor(0xFF757575));
-    const QColor disabledText = argbColor(0x61000000);
+    p.setColor(QPalette::Dark, AppColors::grey400);
+    p.setColor(QPalette::Shadow, AppColors::grey700);
+    const QColor disabledText = AppColors::black38;
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, disabledText);
     p.setColor(QPalette::Disabled, QPalette::Base, s.surfaceContainerHighest);
-    p.setColor(QPalette::Disabled, QPalette::Highlight, argbColor(0xFFBDBDBD));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, AppColors::grey400);
     return p;
 }
 
@@ -276,7 +277,7 @@ QString AppTheme::styleSheet()
                             " max-width: 1px; }\n");
     sheet += QStringLiteral("QToolTip { background: %1; color: %2; border: none; border-radius: 4px;"
                             " padding: 4px 8px; }\n")
-                 .arg(css(grey600), css(white));
+                 .arg(css(grey700), css(white));
     return sheet;
 }
 

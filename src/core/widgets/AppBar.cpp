@@ -1,5 +1,6 @@
 #include "core/widgets/AppBar.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr QColor titleColor = argbColor(0xFF1C1C1E);
+constexpr QColor titleColor = AppColors::nearBlack;
 
 } // namespace
 
@@ -35,7 +36,8 @@ AppBar::AppBar(AppBarOptions options, QWidget *parent) : QWidget(parent)
         m_back->setIconSize(QSize(24, 24));
         m_back->setFixedSize(40, 40);
         m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                                             "QToolButton:hover { background: #14000000; }"));
+                                             "QToolButton:hover { background: %1; }")
+                                  .arg(AppTheme::cssColor(AppColors::black8)));
         connect(m_back, &QToolButton::clicked, this, [onBack = options.onBack] { onBack(); });
         row->addWidget(m_back);
     }

@@ -1,5 +1,6 @@
 #include "core/widgets/AppDialog.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr int radius = 16;
-constexpr QColor titleColor = argbColor(0xFF1F2937);
+constexpr QColor titleColor = AppColors::coolGray800;
 
 // The white card of a dialog.
 class DialogCard : public QWidget

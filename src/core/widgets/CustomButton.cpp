@@ -1,5 +1,6 @@
 #include "core/widgets/CustomButton.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -22,8 +23,8 @@ constexpr qreal spinnerStroke = 2;
 constexpr qreal outlineWidth = 1.5;
 
 // Material's disabled look: black at 12 % for fills and frames, 38 % for content.
-constexpr QColor disabledFill = argbColor(0x1F000000);
-constexpr QColor disabledContent = argbColor(0x61000000);
+constexpr QColor disabledFill = AppColors::black12;
+constexpr QColor disabledContent = AppColors::black38;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "core/widgets/CustomInput.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -24,13 +25,13 @@ namespace {
 constexpr int padding = 16;
 constexpr int radius = 12;
 constexpr int iconSize = 24;
-constexpr QColor captionColor = argbColor(0xFF616161);
-constexpr QColor hintColor = argbColor(0xFFBDBDBD);
-constexpr QColor iconColor = argbColor(0xFF757575);
-constexpr QColor enabledBorder = argbColor(0xFFE0E0E0);
-constexpr QColor disabledBorder = argbColor(0xFFEEEEEE);
-constexpr QColor disabledFill = argbColor(0xFFFAFAFA);
-constexpr QColor disabledText = argbColor(0x61000000);
+constexpr QColor captionColor = AppColors::grey700;
+constexpr QColor hintColor = AppColors::grey400;
+constexpr QColor iconColor = AppColors::grey600;
+constexpr QColor enabledBorder = AppColors::grey300;
+constexpr QColor disabledBorder = AppColors::grey200;
+constexpr QColor disabledFill = AppColors::grey50;
+constexpr QColor disabledText = AppColors::black38;
 
 const QString editorSheet = QStringLiteral("background: transparent; border: none; padding: 0; margin: 0;");
 
@@ -284,7 +285,8 @@ void CustomInput::_buildSuffix()
     m_suffixButton->setIconSize(QSize(iconSize, iconSize));
     m_suffixButton->setFixedSize(40, 40);
     m_suffixButton->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                                                 "QToolButton:hover { background: #14000000; }"));
+                                                 "QToolButton:hover { background: %1; }")
+                                      .arg(AppTheme::cssColor(AppColors::black8)));
     auto *row = static_cast<QHBoxLayout *>(m_field->layout());
     row->setContentsMargins(row->contentsMargins().left(), 0, 4, 0);
     row->addWidget(m_suffixButton, 0, m_lineEdit ? Qt::AlignVCenter : Qt::AlignTop);

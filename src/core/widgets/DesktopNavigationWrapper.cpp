@@ -2,16 +2,19 @@
 
 #include "core/routing/AppRouter.h"
 #include "core/routing/ShellNavigation.h"
+#include "core/theme/AppColors.h"
+#include "core/theme/AppTheme.h"
 #include "core/widgets/DesktopShellParts.h"
-#include "features/auth/providers/AuthProviders.h"
+#include "core/widgets/ShellSession.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 DesktopNavigationWrapper::DesktopNavigationWrapper(ShellNavigation &shell, QWidget *branches,
-                                                   ProviderContainer &container, QWidget *parent)
-    : QWidget(parent), m_shell(&shell), m_container(container)
+                                                   std::unique_ptr<ShellSession> session, QWidget *parent)
+    : QWidget(parent), m_shell(&shell), m_session(session.release())
 {
+    m_session->setParent(this);
     setObjectName(QStringLiteral("desktopShell"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -22,7 +25,7 @@ DesktopNavigationWrapper::DesktopNavigationWrapper(ShellNavigation &shell, QWidg
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("shellPage"));
     page->setAttribute(Qt::WA_StyledBackground);
-    page->setStyleSheet(QStringLiteral("#shellPage { background: #F5F5F5; }"));
+    page->setStyleSheet(QStringLiteral("#shellPage { background: %1; }").arg(AppTheme::cssColor(AppColors::grey100)));
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -35,7 +38,7 @@ DesktopNavigationWrapper::DesktopNavigationWrapper(ShellNavigation &shell, QWidg
     row->addWidget(page, 1);
 
     connect(&shell, &ShellNavigation::changed, this, &DesktopNavigationWrapper::_refresh);
-    connect(&container.read(authProvider), &ProviderHolder::changed, this, &DesktopNavigationWrapper::_refresh);
+    connect(m_session, &ShellSession::changed, this, &DesktopNavigationWrapper::_refresh);
     _refresh();
 }
 
@@ -50,7 +53,7 @@ void DesktopNavigationWrapper::_refresh()
 {
     if (!m_shell || m_shell->currentIndex() < 0)
         return;
-    const std::optional<UserModel> user = m_container.read(authProvider).state().user();
+    const std::optional<UserModel> user = m_session->user();
     const int index = m_shell->currentIndex();
     m_sidebar->setValues(index, user && user->canAccessSuppliers(),
                          user ? user->fullName() : QStringLiteral("User"),

@@ -3,8 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
-class ProviderContainer;
+#include <memory>
+
 class ShellNavigation;
+class ShellSession;
 
 namespace detail {
 class DesktopSidebar;
@@ -14,12 +16,13 @@ class QuickNavigationSheet;
 
 // The frame of every page of the shell's branches: the sidebar on the left,
 // the top bar above the current branch's page. Follows the branch shown and
-// the session; keeps no state of its own.
+// the session (through ShellSession); keeps no state of its own.
 class DesktopNavigationWrapper : public QWidget
 {
     Q_OBJECT
 public:
-    DesktopNavigationWrapper(ShellNavigation &shell, QWidget *branches, ProviderContainer &container,
+    // Takes ownership of session.
+    DesktopNavigationWrapper(ShellNavigation &shell, QWidget *branches, std::unique_ptr<ShellSession> session,
                              QWidget *parent = nullptr);
 
     detail::DesktopSidebar *sidebar() const { return m_sidebar; }
@@ -34,7 +37,7 @@ private:
     void _goTo(const QString &location, bool push);
 
     QPointer<ShellNavigation> m_shell;
-    ProviderContainer &m_container;
+    ShellSession *m_session = nullptr;
     detail::DesktopSidebar *m_sidebar = nullptr;
     detail::DesktopTopBar *m_topBar = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "core/widgets/DesktopPrimaryButton.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/widgets/WidgetKit.h"
 
@@ -12,8 +13,8 @@ using namespace WidgetKit;
 
 namespace {
 
-constexpr QColor orangeDark = argbColor(0xFFFB8C00);
-constexpr QColor orangeDeeper = argbColor(0xFFF57C00);
+constexpr QColor orangeDark = AppColors::orange600;
+constexpr QColor orangeDeeper = AppColors::orange700;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "core/widgets/DesktopShellParts.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -19,12 +20,12 @@
 
 namespace {
 
-const QColor orange = argbColor(0xFFFF9500);
-const QColor red = argbColor(0xFFFF3B30);
-const QColor paleOrange = argbColor(0xFFFFF3E0);
-const QColor iconGrey = argbColor(0xFF9E9E9E);
-const QColor labelGrey = argbColor(0xFF616161);
-const QColor dividerGrey = argbColor(0xFFEEEEEE);
+const QColor orange = AppColors::systemOrange;
+const QColor red = AppColors::systemRed;
+const QColor paleOrange = AppColors::orange50;
+const QColor iconGrey = AppColors::grey500;
+const QColor labelGrey = AppColors::grey700;
+const QColor dividerGrey = AppColors::grey200;
 
 QLinearGradient brandGradient(const QRectF &rect)
 {
@@ -157,7 +158,7 @@ void SidebarItem::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(box, 12, 12);
         content = iconColor = orange;
     } else if (m_hovered) {
-        painter.setBrush(argbColor(0xFFF5F5F5));
+        painter.setBrush(AppColors::grey100);
         painter.drawRoundedRect(box, 12, 12);
     }
     const int iconSize = 22;
@@ -185,7 +186,7 @@ DesktopSidebar::DesktopSidebar(std::function<void(int)> onTap, QWidget *parent) 
     headerLayout->setSpacing(12);
     headerLayout->addWidget(new BrandTile(header));
     headerLayout->addWidget(styledLabel(QStringLiteral("Tesoka POS"), AppTypography::titleLarge().withSize(18).withWeight(700),
-                                        argbColor(0xFF212121), header));
+                                        AppColors::grey900, header));
     headerLayout->addStretch();
     layout->addWidget(header);
     layout->addSpacing(16);
@@ -238,8 +239,8 @@ DesktopSidebar::DesktopSidebar(std::function<void(int)> onTap, QWidget *parent) 
     footerLayout->addWidget(avatar);
     auto *who = new QVBoxLayout;
     who->setSpacing(0);
-    m_name = styledLabel({}, AppTypography::bodyMedium().withSize(14).withWeight(600), argbColor(0xFF212121), footer);
-    m_role = styledLabel({}, AppTypography::bodySmall().withSize(12), argbColor(0xFF9E9E9E), footer);
+    m_name = styledLabel({}, AppTypography::bodyMedium().withSize(14).withWeight(600), AppColors::grey900, footer);
+    m_role = styledLabel({}, AppTypography::bodySmall().withSize(12), AppColors::grey500, footer);
     who->addWidget(m_name);
     who->addWidget(m_role);
     footerLayout->addLayout(who, 1);
@@ -304,7 +305,7 @@ DesktopTopBar::DesktopTopBar(Actions actions, QWidget *parent) : QWidget(parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(24, 12, 16, 12);
     layout->setSpacing(8);
-    m_title = styledLabel({}, AppTypography::titleLarge().withSize(20).withWeight(700), argbColor(0xFF212121), this);
+    m_title = styledLabel({}, AppTypography::titleLarge().withSize(20).withWeight(700), AppColors::grey900, this);
     layout->addWidget(m_title);
     layout->addStretch(1);
 
@@ -385,14 +386,15 @@ QuickNavigationSheet::QuickNavigationSheet(QWidget *host, std::function<void(con
 
     auto *handle = new QFrame(m_panel);
     handle->setFixedSize(40, 4);
-    handle->setStyleSheet(QStringLiteral("background: #E0E0E0; border-radius: 2px;"));
+    handle->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::cssColor(AppColors::grey300)));
     layout->addWidget(handle, 0, Qt::AlignHCenter);
     layout->addSpacing(12);
 
     auto *heading = styledLabel(QStringLiteral("Quick navigation"), AppTypography::titleMedium().withWeight(700),
-                                argbColor(0xFF212121), m_panel);
+                                AppColors::grey900, m_panel);
     auto *subtitle = styledLabel(QStringLiteral("Jump to a part of your business"), AppTypography::bodySmall(),
-                                 argbColor(0xFF757575), m_panel);
+                                 AppColors::grey600, m_panel);
     heading->setContentsMargins(16, 0, 16, 0);
     subtitle->setContentsMargins(16, 0, 16, 8);
     layout->addWidget(heading);
@@ -405,8 +407,9 @@ QuickNavigationSheet::QuickNavigationSheet(QWidget *host, std::function<void(con
         row->setCursor(Qt::PointingHandCursor);
         row->setFont(AppTypography::bodyMedium().withSize(14));
         row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 16px; border: none;"
-                                          " border-radius: 8px; background: transparent; color: #212121; }"
-                                          "QPushButton:hover { background: #FFF3E0; }"));
+                                          " border-radius: 8px; background: transparent; color: %1; }"
+                                          "QPushButton:hover { background: %2; }")
+                               .arg(AppTheme::cssColor(AppColors::grey900), AppTheme::cssColor(paleOrange)));
         connect(row, &QPushButton::clicked, this, [this, label = target.label] { choose(label); });
         layout->addWidget(row);
     }

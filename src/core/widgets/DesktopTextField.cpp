@@ -1,5 +1,6 @@
 #include "core/widgets/DesktopTextField.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/TextStyle.h"
@@ -18,14 +19,14 @@ using namespace WidgetKit;
 
 namespace {
 
-constexpr QColor textDark = argbColor(0xFF0F172A);
-constexpr QColor labelColor = argbColor(0xFF334155);
-constexpr QColor iconGrey = argbColor(0xFF94A3B8);
-constexpr QColor counterGrey = argbColor(0xFF64748B);
-constexpr QColor focusFill = argbColor(0xFFFFF7ED);
-constexpr QColor hoverFill = argbColor(0xFFF1F5F9);
-constexpr QColor hoverBorder = argbColor(0xFFCBD5E1);
-constexpr QColor restBorder = argbColor(0xFFE2E8F0);
+constexpr QColor textDark = AppColors::slate900;
+constexpr QColor labelColor = AppColors::slate700;
+constexpr QColor iconGrey = AppColors::slate400;
+constexpr QColor counterGrey = AppColors::slate500;
+constexpr QColor focusFill = AppColors::focusFill;
+constexpr QColor hoverFill = AppColors::slate100;
+constexpr QColor hoverBorder = AppColors::slate300;
+constexpr QColor restBorder = AppColors::slate200;
 constexpr int errorLineHeight = 24;
 
 } // namespace
@@ -112,9 +113,10 @@ QWidget *DesktopTextField::buildBox()
     if (m_options.maxLength)
         m_edit->setMaxLength(*m_options.maxLength);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit, QLineEdit:focus { background: transparent; border: none; "
-                                         "padding: 0; %1 color: %2; selection-background-color: #FFD59A; "
+                                         "padding: 0; %1 color: %2; selection-background-color: %3; "
                                          "selection-color: %2; }")
-                              .arg(editStyle.css(), AppTheme::cssColor(textDark)));
+                              .arg(editStyle.css(), AppTheme::cssColor(textDark),
+                                   AppTheme::cssColor(AppColors::textSelection)));
     QPalette palette = m_edit->palette();
     palette.setColor(QPalette::PlaceholderText, iconGrey);
     m_edit->setPalette(palette);

@@ -1,5 +1,6 @@
 #include "core/widgets/EmptyView.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -11,9 +12,9 @@
 
 namespace {
 
-constexpr QColor iconGrey = argbColor(0xFFBDBDBD);
-constexpr QColor titleColor = argbColor(0xFF424242);
-constexpr QColor messageColor = argbColor(0xFF757575);
+constexpr QColor iconGrey = AppColors::grey400;
+constexpr QColor titleColor = AppColors::grey800;
+constexpr QColor messageColor = AppColors::grey600;
 
 QLabel *centredLabel(const QString &text, const TextStyle &style, QWidget *parent)
 {

@@ -1,6 +1,7 @@
 #include "core/widgets/ErrorBoundaryWidget.h"
 
 #include "core/routing/AppRouter.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -45,17 +46,18 @@ ErrorBoundaryWidget::ErrorBoundaryWidget(FrameworkErrorDetails details, QWidget 
     layout->addWidget(icon);
     layout->addSpacing(24);
     layout->addWidget(text(tr("Something went wrong"), AppTypography::headlineSmall().withSize(24).withWeight(700),
-                           argbColor(0xFF212121), this));
+                           AppColors::grey900, this));
     layout->addSpacing(12);
     layout->addWidget(text(tr("The app encountered an unexpected error. Please restart the application."),
-                           AppTypography::bodyLarge().withSize(16), argbColor(0xFF757575), this));
+                           AppTypography::bodyLarge().withSize(16), AppColors::grey600, this));
     layout->addSpacing(32);
 
     auto *home = new QPushButton(tr("Go to Home"), this);
     home->setObjectName(QStringLiteral("goHome"));
     home->setFont(AppTypography::button().withSize(16));
-    home->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; border: none;"
-                                       " border-radius: 8px; padding: 12px 32px; }"));
+    home->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                       " border-radius: 8px; padding: 12px 32px; }")
+                            .arg(AppTheme::cssColor(AppColors::blue500)));
     connect(home, &QPushButton::clicked, this, &ErrorBoundaryWidget::_goHome);
     layout->addWidget(home, 0, Qt::AlignHCenter);
 
@@ -63,7 +65,8 @@ ErrorBoundaryWidget::ErrorBoundaryWidget(FrameworkErrorDetails details, QWidget 
         auto *view = new QPushButton(tr("View Details"), this);
         view->setObjectName(QStringLiteral("viewDetails"));
         view->setFlat(true);
-        view->setStyleSheet(QStringLiteral("QPushButton { color: #757575; border: none; padding: 8px; }"));
+        view->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 8px; }")
+                                .arg(AppTheme::cssColor(AppColors::grey600)));
         connect(view, &QPushButton::clicked, this, &ErrorBoundaryWidget::_showDetails);
         layout->addWidget(view, 0, Qt::AlignHCenter);
     }

@@ -1,5 +1,6 @@
 #include "core/widgets/ErrorView.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr QColor titleColor = argbColor(0xFF424242);
-constexpr QColor messageColor = argbColor(0xFF757575);
+constexpr QColor titleColor = AppColors::grey800;
+constexpr QColor messageColor = AppColors::grey600;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "core/widgets/FilterChip.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -9,11 +10,11 @@
 
 namespace {
 
-constexpr QColor selectedFill = argbColor(0xFF1F2937);
-constexpr QColor hoverFill = argbColor(0xFFF3F4F6);
-constexpr QColor border = argbColor(0xFFE5E7EB);
-constexpr QColor labelGrey = argbColor(0xFF374151);
-constexpr QColor iconGrey = argbColor(0xFF6B7280);
+constexpr QColor selectedFill = AppColors::coolGray800;
+constexpr QColor hoverFill = AppColors::coolGray100;
+constexpr QColor border = AppColors::coolGray200;
+constexpr QColor labelGrey = AppColors::coolGray700;
+constexpr QColor iconGrey = AppColors::coolGray500;
 constexpr int chipIcon = 18;
 constexpr int paddingX = 16;
 constexpr int gap = 8;

@@ -1,5 +1,6 @@
 #include "core/widgets/HoverTextButton.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/widgets/WidgetKit.h"
 
@@ -10,7 +11,7 @@ using namespace WidgetKit;
 
 namespace {
 
-constexpr QColor orangeDark = argbColor(0xFFFB8C00);
+constexpr QColor orangeDark = AppColors::orange600;
 
 } // namespace
 

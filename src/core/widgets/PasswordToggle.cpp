@@ -1,5 +1,6 @@
 #include "core/widgets/PasswordToggle.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/widgets/WidgetKit.h"
 
@@ -11,8 +12,8 @@ using namespace WidgetKit;
 
 namespace {
 
-constexpr QColor iconGrey = argbColor(0xFF94A3B8);
-constexpr QColor hoverFill = argbColor(0xFFF1F5F9);
+constexpr QColor iconGrey = AppColors::slate400;
+constexpr QColor hoverFill = AppColors::slate100;
 
 qreal valueOr(const QVariantAnimation *animation, bool fallback)
 {

@@ -1,5 +1,6 @@
 #include "core/widgets/PlaceholderScreen.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/widgets/WidgetKit.h"
@@ -19,7 +20,7 @@ PlaceholderScreen::PlaceholderScreen(const QString &routeName, Arguments argumen
     title->setAlignment(Qt::AlignCenter);
     auto *note = WidgetKit::plainLabel(tr("This screen is not available yet."), this);
     note->setFont(AppTypography::bodyMedium());
-    note->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(argbColor(0xFF757575))));
+    note->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(AppColors::grey600)));
     note->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
     layout->addSpacing(8);
@@ -29,7 +30,7 @@ PlaceholderScreen::PlaceholderScreen(const QString &routeName, Arguments argumen
             continue;
         auto *line = WidgetKit::plainLabel(name + QStringLiteral(": ") + *value, this);
         line->setFont(AppTypography::bodySmall());
-        line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(argbColor(0xFF9E9E9E))));
+        line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(AppColors::grey500)));
         line->setAlignment(Qt::AlignCenter);
         layout->addWidget(line);
     }

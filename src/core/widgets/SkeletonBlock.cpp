@@ -1,5 +1,6 @@
 #include "core/widgets/SkeletonBlock.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 
 #include <QPainter>
@@ -7,7 +8,7 @@
 
 namespace {
 
-constexpr QColor blockGrey = argbColor(0xFFBDBDBD);
+constexpr QColor blockGrey = AppColors::grey400;
 
 } // namespace
 

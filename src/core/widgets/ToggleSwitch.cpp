@@ -1,12 +1,13 @@
 #include "core/widgets/ToggleSwitch.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 
 #include <QPainter>
 
 namespace {
 
-constexpr QColor offTrack = argbColor(0xFFD1D5DB);
+constexpr QColor offTrack = AppColors::coolGray300;
 
 } // namespace
 

@@ -81,7 +81,8 @@ public:
                                [s = storage](ProviderContainer &) { return std::make_unique<SecureStorageService>(s); });
         container.overrideWith(authProvider, [](ProviderContainer &c) {
             return std::make_unique<ScriptedAuthNotifier>(c.read(authServiceProvider),
-                                                          c.read(secureStorageServiceProvider));
+                                                          c.read(secureStorageServiceProvider),
+                                                          [&c] { c.dropShopData(); });
         });
         // Let the start-up check over the empty store end before the test sets its state.
         auto &holder = auth();

@@ -338,6 +338,20 @@ private Q_SLOTS:
         QCOMPARE(served.rawBody, image);
     }
 
+    void idIsSentAsOnePathSegment()
+    {
+        m_fixture->productStore().add({{"id", "a/b"},
+                                       {"product_code", "AB"},
+                                       {"name", "Slashed"},
+                                       {"selling_price", "10.00"},
+                                       {"quantity", 1},
+                                       {"low_stock_alert", 0}});
+        const ProductModel product = testing::await(m_fixture->products().getProduct(QStringLiteral("a/b")));
+        QCOMPARE(product.name, QStringLiteral("Slashed"));
+        QCOMPARE(m_fixture->backend.requestCount("GET", "/products/a%2Fb/"), 1);
+        QCOMPARE(m_fixture->backend.requestCount("GET", "/products/a/b/"), 0);
+    }
+
     void uploadFailuresReadAsExceptions_data()
     {
         QTest::addColumn<QByteArray>("bytes");

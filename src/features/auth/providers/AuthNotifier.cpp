@@ -33,8 +33,10 @@ std::chrono::milliseconds sessionCheckLimit()
 
 } // namespace
 
-AuthNotifier::AuthNotifier(AuthService &authService, SecureStorageService &storage, QObject *parent)
-    : StateNotifier<AuthState>(AuthState::initial(), parent), m_authService(authService), m_storage(storage)
+AuthNotifier::AuthNotifier(AuthService &authService, SecureStorageService &storage,
+                           std::function<void()> onSignedOut, QObject *parent)
+    : StateNotifier<AuthState>(AuthState::initial(), parent), m_authService(authService), m_storage(storage),
+      m_onSignedOut(std::move(onSignedOut))
 {
     _checkAuthStatus();
 }
@@ -308,6 +310,8 @@ QCoro::Task<> AuthNotifier::_signOutLocally()
     } catch (...) {
     }
     setState(AuthState::unauthenticated());
+    if (m_onSignedOut)
+        m_onSignedOut();
 }
 
 QCoro::Task<> AuthNotifier::updateShopLocation(double latitude, double longitude)

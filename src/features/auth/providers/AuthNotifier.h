@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class AuthService;
@@ -19,7 +20,10 @@ class AuthNotifier : public StateNotifier<AuthState>
 {
 public:
     // Starts the start-up check at once (state loading until it ends).
-    AuthNotifier(AuthService &authService, SecureStorageService &storage, QObject *parent = nullptr);
+    // onSignedOut runs after every sign-out, forced or not, has ended the
+    // session (the container's dropShopData in the app).
+    AuthNotifier(AuthService &authService, SecureStorageService &storage, std::function<void()> onSignedOut = {},
+                 QObject *parent = nullptr);
 
     QCoro::Task<> login(QString shopUsername, QString username, QString password);
     // Creates the account and signs in; phoneNumber may be empty.
@@ -57,4 +61,5 @@ private:
 
     AuthService &m_authService;
     SecureStorageService &m_storage;
+    std::function<void()> m_onSignedOut;
 };

@@ -4,6 +4,8 @@
 #include "features/auth/services/AuthService.h"
 
 const Provider<AuthNotifier> authProvider("authProvider", [](ProviderContainer &container) {
+    // The shop's data leaves with the session (after the pages that show it).
     return std::make_unique<AuthNotifier>(container.read(authServiceProvider),
-                                          container.read(secureStorageServiceProvider));
+                                          container.read(secureStorageServiceProvider),
+                                          [&container] { container.dropShopData(); });
 });

@@ -5,4 +5,5 @@
 
 // The one session holder, over authServiceProvider and
 // secureStorageServiceProvider; reading it first starts the start-up check.
+// Its sign-outs drop the container's holders of ProviderScope::ShopData.
 extern const Provider<AuthNotifier> authProvider;

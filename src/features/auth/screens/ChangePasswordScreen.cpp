@@ -4,6 +4,7 @@
 #include "core/services/ApiClient.h"
 #include "core/services/ApiClientProvider.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/ErrorMessages.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr QColor page = argbColor(0xFFF8FAFC);
+constexpr QColor page = AppColors::slate50;
 
 } // namespace
 

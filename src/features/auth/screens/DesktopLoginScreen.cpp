@@ -2,6 +2,7 @@
 
 #include "core/routing/AppRouter.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -36,22 +37,22 @@ namespace login_detail {
 namespace {
 
 namespace Colors {
-constexpr QColor page = argbColor(0xFFF8FAFC);
-constexpr QColor slateDark = argbColor(0xFF0F172A);
-constexpr QColor slateMid = argbColor(0xFF1E293B);
-constexpr QColor slateEdge = argbColor(0xFF334155);
-constexpr QColor textDark = argbColor(0xFF0F172A);
-constexpr QColor textGrey = argbColor(0xFF64748B);
-constexpr QColor orange = argbColor(0xFFFF9500);
-constexpr QColor amber = argbColor(0xFFFFB300);
-constexpr QColor bannerFill = argbColor(0xFFFEF2F2);
-constexpr QColor bannerBorder = argbColor(0xFFFECACA);
-constexpr QColor bannerIcon = argbColor(0xFFDC2626);
-constexpr QColor bannerText = argbColor(0xFFB91C1C);
-constexpr QColor tipFill = argbColor(0xFFF0F9FF);
-constexpr QColor tipBorder = argbColor(0xFFBAE6FD);
-constexpr QColor tipIcon = argbColor(0xFF0284C7);
-constexpr QColor tipText = argbColor(0xFF0369A1);
+constexpr QColor page = AppColors::slate50;
+constexpr QColor slateDark = AppColors::slate900;
+constexpr QColor slateMid = AppColors::slate800;
+constexpr QColor slateEdge = AppColors::slate700;
+constexpr QColor textDark = AppColors::slate900;
+constexpr QColor textGrey = AppColors::slate500;
+constexpr QColor orange = AppColors::systemOrange;
+constexpr QColor amber = AppColors::amber600;
+constexpr QColor bannerFill = AppColors::dangerFill;
+constexpr QColor bannerBorder = AppColors::dangerBorder;
+constexpr QColor bannerIcon = AppColors::dangerStrong;
+constexpr QColor bannerText = AppColors::dangerText;
+constexpr QColor tipFill = AppColors::infoFill;
+constexpr QColor tipBorder = AppColors::infoBorder;
+constexpr QColor tipIcon = AppColors::infoIcon;
+constexpr QColor tipText = AppColors::infoText;
 } // namespace Colors
 
 // Lays its children out in rows, wrapping when the width runs out.

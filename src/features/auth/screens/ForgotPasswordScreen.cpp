@@ -4,6 +4,7 @@
 #include "core/services/ApiClient.h"
 #include "core/services/ApiClientProvider.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/ErrorMessages.h"
@@ -24,9 +25,9 @@ using namespace WidgetKit;
 
 namespace {
 
-constexpr QColor page = argbColor(0xFFF8FAFC);
-constexpr QColor textDark = argbColor(0xFF0F172A);
-constexpr QColor textGrey = argbColor(0xFF64748B);
+constexpr QColor page = AppColors::slate50;
+constexpr QColor textDark = AppColors::slate900;
+constexpr QColor textGrey = AppColors::slate500;
 
 } // namespace
 

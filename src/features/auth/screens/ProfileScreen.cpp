@@ -2,6 +2,7 @@
 
 #include "core/routing/AppRouter.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -21,9 +22,9 @@ using namespace WidgetKit;
 
 namespace {
 
-constexpr QColor textDark = argbColor(0xFF1C1C1E);
-constexpr QColor textGrey = argbColor(0xFF8E8E93);
-constexpr QColor divider = argbColor(0xFFE5E5EA);
+constexpr QColor textDark = AppColors::nearBlack;
+constexpr QColor textGrey = AppColors::systemGray;
+constexpr QColor divider = AppColors::systemGray5;
 
 QFrame *card(const QString &objectName, QWidget *parent)
 {
@@ -45,8 +46,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_StyledBackground);
         setStyleSheet(QStringLiteral("#%1 { background: transparent; border-radius: 12px; }"
-                                     "#%1:hover { background: #F2F2F7; }")
-                          .arg(objectName));
+                                     "#%1:hover { background: %2; }")
+                          .arg(objectName, AppTheme::cssColor(AppColors::systemGray6)));
         setFixedHeight(56);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(16, 0, 16, 0);

@@ -4,6 +4,7 @@
 #include "core/services/LocationPlatform.h"
 #include "core/services/LocationService.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/Validators.h"
@@ -34,11 +35,11 @@ namespace signup_detail {
 
 namespace {
 
-constexpr QColor page = argbColor(0xFFF8FAFC);
-constexpr QColor textDark = argbColor(0xFF0F172A);
-constexpr QColor textGrey = argbColor(0xFF64748B);
-constexpr QColor boxGrey = argbColor(0xFFF1F5F9);
-constexpr QColor boxGreyBorder = argbColor(0xFFE2E8F0);
+constexpr QColor page = AppColors::slate50;
+constexpr QColor textDark = AppColors::slate900;
+constexpr QColor textGrey = AppColors::slate500;
+constexpr QColor boxGrey = AppColors::slate100;
+constexpr QColor boxGreyBorder = AppColors::slate200;
 constexpr int columnWidth = 560;
 
 // A name field's rule: required and at most 50 characters, both after trimming.

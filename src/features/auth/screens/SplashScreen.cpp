@@ -1,5 +1,6 @@
 #include "features/auth/screens/SplashScreen.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/widgets/WidgetKit.h"
@@ -45,9 +46,9 @@ SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent)
                            AppTheme::primaryColor, this));
     layout->addSpacing(4);
     layout->addWidget(line(QStringLiteral("Point of Sale"), AppTypography::bodyMedium().withLetterSpacing(1),
-                           argbColor(0xFF9E9E9E), this));
+                           AppColors::grey500, this));
     layout->addStretch();
     layout->addWidget(line(QStringLiteral("Powered by Quorin Vale"),
-                           AppTypography::bodySmall().withSize(11).withLetterSpacing(0.3), argbColor(0xFFBDBDBD),
+                           AppTypography::bodySmall().withSize(11).withLetterSpacing(0.3), AppColors::grey400,
                            this));
 }

@@ -1,6 +1,7 @@
 #include "features/inventory/screens/AddProductParts.h"
 
 #include "core/scanner/BarcodeScannerView.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -24,10 +25,10 @@ namespace add_product_detail {
 
 namespace {
 
-constexpr QColor paleOrange = argbColor(0xFFFFF3E0);
-constexpr QColor captionGrey = argbColor(0xFF616161);
-constexpr QColor mutedGrey = argbColor(0xFF757575);
-constexpr QColor fieldBorder = argbColor(0xFFE0E0E0);
+constexpr QColor paleOrange = AppColors::orange50;
+constexpr QColor captionGrey = AppColors::grey700;
+constexpr QColor mutedGrey = AppColors::grey600;
+constexpr QColor fieldBorder = AppColors::grey300;
 
 QLabel *label(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent)
 {
@@ -44,9 +45,9 @@ QString dropdownSheet()
                           "QComboBox:focus { border: 2px solid %2; }"
                           "QComboBox::drop-down { border: none; width: 32px; }"
                           "QComboBox QAbstractItemView { background: white; selection-background-color: %3;"
-                          " selection-color: #212121; border: 1px solid %1; outline: none; }")
+                          " selection-color: %4; border: 1px solid %1; outline: none; }")
         .arg(AppTheme::cssColor(fieldBorder), AppTheme::cssColor(AppTheme::primaryColor),
-             AppTheme::cssColor(paleOrange));
+             AppTheme::cssColor(paleOrange), AppTheme::cssColor(AppColors::grey900));
 }
 
 // The sheet's white panel with rounded top corners.
@@ -132,7 +133,7 @@ ChoiceBlock::ChoiceBlock(Texts texts, std::function<void()> onCreate, std::funct
     m_dropdown->setStyleSheet(dropdownSheet());
     m_dropdown->setCursor(Qt::PointingHandCursor);
     QPalette hintColours = m_dropdown->palette();
-    hintColours.setColor(QPalette::PlaceholderText, argbColor(0xFFBDBDBD));
+    hintColours.setColor(QPalette::PlaceholderText, AppColors::grey400);
     m_dropdown->setPalette(hintColours);
     connect(m_dropdown, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_filling || index < 0)
@@ -247,10 +248,10 @@ BarcodeScannerSheet::BarcodeScannerSheet(QWidget *context, BarcodeScannerControl
 
     auto *header = new QHBoxLayout;
     header->addWidget(label(QStringLiteral("Scan Barcode / QR Code"), AppTypography::titleLarge().withWeight(600),
-                            argbColor(0xFF1F2937), panel()),
+                            AppColors::coolGray800, panel()),
                       1);
     m_close = new QToolButton(panel());
-    m_close->setIcon(AppIcons::icon(QStringLiteral("close"), argbColor(0xFF424242)));
+    m_close->setIcon(AppIcons::icon(QStringLiteral("close"), AppColors::grey800));
     m_close->setIconSize(QSize(24, 24));
     m_close->setAutoRaise(true);
     m_close->setCursor(Qt::PointingHandCursor);

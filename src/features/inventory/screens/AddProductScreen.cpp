@@ -4,6 +4,7 @@
 #include "core/scanner/BarcodeScannerController.h"
 #include "core/scanner/BarcodeScannerView.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -38,10 +39,10 @@ using namespace product_form;
 
 namespace {
 
-constexpr QColor titleColor = argbColor(0xFF1F2937);
-constexpr QColor paleOrange = argbColor(0xFFFFF3E0);
-constexpr QColor fieldBorder = argbColor(0xFFE0E0E0);
-constexpr QColor helpBlue = argbColor(0xFF2196F3);
+constexpr QColor titleColor = AppColors::coolGray800;
+constexpr QColor paleOrange = AppColors::orange50;
+constexpr QColor fieldBorder = AppColors::grey300;
+constexpr QColor helpBlue = AppColors::blue500;
 constexpr int formMaxWidth = 880;
 constexpr int barcodeSnackMs = 2000;
 
@@ -55,7 +56,7 @@ QToolButton *iconButton(const QString &icon, const QString &tooltip, QWidget *pa
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 12px; }"
                                          "QToolButton:hover { background: %2; }")
-                              .arg(AppTheme::cssColor(paleOrange), AppTheme::cssColor(argbColor(0xFFFFE0B2))));
+                              .arg(AppTheme::cssColor(paleOrange), AppTheme::cssColor(AppColors::orange100)));
     return button;
 }
 
@@ -154,11 +155,11 @@ AppDialog *barcodeDialog(QWidget *context, const QString &value)
     code->setFont(mono);
     code->setObjectName(QStringLiteral("scannedValue"));
     code->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    code->setStyleSheet(QStringLiteral("background: %1; color: #212121; border-radius: 8px; padding: 12px;")
-                            .arg(AppTheme::cssColor(argbColor(0xFFF5F5F5))));
+    code->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 12px;")
+                            .arg(AppTheme::cssColor(AppColors::grey100), AppTheme::cssColor(AppColors::grey900)));
     dialog->body()->addWidget(code);
     dialog->body()->addWidget(product_screens::text(QStringLiteral("Use this barcode for the product?"), AppTypography::bodyMedium(),
-                                        argbColor(0xFF424242), dialog->panel()));
+                                        AppColors::grey800, dialog->panel()));
     dialog->addAction(QStringLiteral("SCAN AGAIN"), 0);
     dialog->addAction(QStringLiteral("CONFIRM"), 1, ButtonVariant::primary);
     dialog->open();

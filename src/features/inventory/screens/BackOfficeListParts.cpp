@@ -1,6 +1,7 @@
 #include "features/inventory/screens/BackOfficeListParts.h"
 
 #include "core/routing/AppRouter.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -22,10 +23,10 @@ namespace backoffice_detail {
 
 namespace {
 
-constexpr QColor titleColor = argbColor(0xFF111827);
-constexpr QColor mutedText = argbColor(0xFF6B7280);
-constexpr QColor cardBorder = argbColor(0xFFE5E7EB);
-constexpr QColor hoverFill = argbColor(0xFFF3F4F6);
+constexpr QColor titleColor = AppColors::coolGray900;
+constexpr QColor mutedText = AppColors::coolGray500;
+constexpr QColor cardBorder = AppColors::coolGray200;
+constexpr QColor hoverFill = AppColors::coolGray100;
 constexpr int fabMargin = 24;
 
 QToolButton *iconButton(const QString &icon, const QString &toolTip, QWidget *parent)

@@ -1,5 +1,6 @@
 #include "features/inventory/screens/EditProductParts.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -24,9 +25,9 @@ namespace {
 
 constexpr int boxHeight = 160;
 constexpr int radius = 12;
-constexpr QColor lightOrange = argbColor(0xFFFFF3E0);
-constexpr QColor lightGrey = argbColor(0xFFE0E0E0);
-constexpr QColor mutedGrey = argbColor(0xFF757575);
+constexpr QColor lightOrange = AppColors::orange50;
+constexpr QColor lightGrey = AppColors::grey300;
+constexpr QColor mutedGrey = AppColors::grey600;
 
 QLabel *line(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent)
 {
@@ -130,7 +131,7 @@ ImageBox::ImageBox(std::function<void()> onTap, std::function<void()> onClear, Q
 
     m_current = new NetworkImage({lightOrange, QStringLiteral("broken_image"), mutedGrey, 48}, this);
     m_currentPage = m_current;
-    addBand(m_current, band(QStringLiteral("Tap to change image"), argbColor(0x99000000), m_current));
+    addBand(m_current, band(QStringLiteral("Tap to change image"), AppColors::black60, m_current));
     m_pages->addWidget(m_current);
 
     m_empty = new QWidget(this);

@@ -1,5 +1,6 @@
 #include "features/inventory/screens/InventoryScreenParts.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -22,21 +23,21 @@ namespace inventory_detail {
 
 namespace {
 
-constexpr QColor red = argbColor(0xFFDC2626);
-constexpr QColor redTint = argbColor(0xFFFEE2E2);
-constexpr QColor amber = argbColor(0xFFD97706);
-constexpr QColor amberTint = argbColor(0xFFFEF3C7);
-constexpr QColor green = argbColor(0xFF16A34A);
-constexpr QColor greenTint = argbColor(0xFFDCFCE7);
-constexpr QColor border = argbColor(0xFFE5E7EB);
-constexpr QColor textDark = argbColor(0xFF111827);
-constexpr QColor textMuted = argbColor(0xFF6B7280);
-constexpr QColor imageFill = argbColor(0xFFF3F4F6);
-constexpr QColor iconMuted = argbColor(0xFF9CA3AF);
-constexpr QColor importYellow = argbColor(0xFFFFCC00);
-constexpr QColor importRed = argbColor(0xFFFF3B30);
-constexpr QColor importGreen = argbColor(0xFF34C759);
-constexpr QColor importOrange = argbColor(0xFFFF9500);
+constexpr QColor red = AppColors::dangerStrong;
+constexpr QColor redTint = AppColors::dangerTint;
+constexpr QColor amber = AppColors::warningStrong;
+constexpr QColor amberTint = AppColors::warningTint;
+constexpr QColor green = AppColors::positiveStrong;
+constexpr QColor greenTint = AppColors::positiveTint;
+constexpr QColor border = AppColors::coolGray200;
+constexpr QColor textDark = AppColors::coolGray900;
+constexpr QColor textMuted = AppColors::coolGray500;
+constexpr QColor imageFill = AppColors::coolGray100;
+constexpr QColor iconMuted = AppColors::coolGray400;
+constexpr QColor importYellow = AppColors::systemYellow;
+constexpr QColor importRed = AppColors::systemRed;
+constexpr QColor importGreen = AppColors::systemGreen;
+constexpr QColor importOrange = AppColors::systemOrange;
 constexpr int cardRadius = 16;
 
 QPixmap iconPixmap(const QString &name, const QColor &color, int size, const QWidget *widget)
@@ -463,7 +464,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(argbColor(0xFFE5E7EB));
+        painter.setBrush(AppColors::coolGray200);
         painter.drawRoundedRect(QRectF(rect()), 5, 5);
         const qreal share = qBound(0.0, m_value(), 1.0);
         if (share > 0) {
@@ -571,7 +572,7 @@ void ImportExcelDialog::_showResult()
         m_resultBox = new QWidget(panel());
         m_resultBox->setObjectName(QStringLiteral("importResultBox"));
         m_resultBox->setStyleSheet(QStringLiteral("#importResultBox { background: %1; border-radius: 8px; }")
-                                       .arg(AppTheme::cssColor(QColor(0x34, 0xC7, 0x59, 26))));
+                                       .arg(AppTheme::cssColor(AppColors::systemGreen10)));
         auto *lines = new QVBoxLayout(m_resultBox);
         lines->setContentsMargins(12, 10, 12, 10);
         lines->setSpacing(4);

@@ -3,6 +3,7 @@
 #include "core/routing/AppRouter.h"
 #include "core/services/FilePicker.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -31,11 +32,11 @@ using namespace inventory_detail;
 
 namespace {
 
-constexpr QColor headerTitle = argbColor(0xFF111827);
-constexpr QColor headerMuted = argbColor(0xFF6B7280);
-constexpr QColor importGreen = argbColor(0xFF34C759);
-constexpr QColor chipRed = argbColor(0xFFFF3B30);
-constexpr QColor divider = argbColor(0xFFE5E7EB);
+constexpr QColor headerTitle = AppColors::coolGray900;
+constexpr QColor headerMuted = AppColors::coolGray500;
+constexpr QColor importGreen = AppColors::systemGreen;
+constexpr QColor chipRed = AppColors::systemRed;
+constexpr QColor divider = AppColors::coolGray200;
 constexpr int loadingCards = 12;
 constexpr int pageLoadingCards = 4;
 constexpr int releaseImportAfterMs = 30000;
@@ -52,7 +53,7 @@ QLabel *iconTile(QWidget *parent)
                                      parent->devicePixelRatioF()));
     tile->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2);"
                                        " border-radius: 14px;")
-                            .arg(AppTheme::cssColor(AppTheme::primaryColor), AppTheme::cssColor(argbColor(0xFFFF7A00))));
+                            .arg(AppTheme::cssColor(AppTheme::primaryColor), AppTheme::cssColor(AppColors::orangeAccent)));
     return tile;
 }
 

@@ -1,6 +1,7 @@
 #include "features/inventory/screens/ProductCategoriesScreen.h"
 
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/ErrorMessages.h"
@@ -24,10 +25,10 @@ using namespace backoffice_detail;
 
 namespace {
 
-constexpr QColor titleColor = argbColor(0xFF111827);
-constexpr QColor descriptionColor = argbColor(0xFF6B7280);
-constexpr QColor lightOrange = argbColor(0x1FFF9500);
-constexpr QColor menuText = argbColor(0xFF374151);
+constexpr QColor titleColor = AppColors::coolGray900;
+constexpr QColor descriptionColor = AppColors::coolGray500;
+constexpr QColor lightOrange = AppColors::systemOrange12;
+constexpr QColor menuText = AppColors::coolGray700;
 
 bool isDialogOpen(const QPointer<AppDialog> &dialog)
 {

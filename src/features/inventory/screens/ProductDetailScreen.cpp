@@ -3,6 +3,7 @@
 #include "core/routing/AppRouter.h"
 #include "core/services/Printing.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/ErrorMessages.h"
@@ -286,7 +287,7 @@ QWidget *ProductDetailScreen::_buildHeader(const ProductModel &product)
 
 QWidget *ProductDetailScreen::_buildProductImage(const ProductModel &product)
 {
-    auto *image = new NetworkImage({argbColor(0xFFE5E5EA), QStringLiteral("inventory_2"), argbColor(0xFF9E9E9E), 96});
+    auto *image = new NetworkImage({AppColors::systemGray5, QStringLiteral("inventory_2"), AppColors::grey500, 96});
     image->setObjectName(QStringLiteral("productImage"));
     image->setUrl(product.imageUrl.value_or(QString()));
     return image;
@@ -366,7 +367,7 @@ QWidget *ProductDetailScreen::_buildTitle(const ProductModel &product)
     name->setWordWrap(true);
     row->addWidget(name, 1);
     if (!product.isActive) {
-        QWidget *inactive = tag({}, QStringLiteral("INACTIVE"), Qt::white, argbColor(0xFF8E8E93), box);
+        QWidget *inactive = tag({}, QStringLiteral("INACTIVE"), Qt::white, AppColors::systemGray, box);
         inactive->setObjectName(QStringLiteral("inactiveTag"));
         row->addWidget(inactive, 0, Qt::AlignVCenter);
     }
@@ -379,12 +380,12 @@ QWidget *ProductDetailScreen::_buildTags(const ProductModel &product)
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    QWidget *code = tag(QStringLiteral("qr_code"), product.productCode, orange, argbColor(0x1AFF9500), box);
+    QWidget *code = tag(QStringLiteral("qr_code"), product.productCode, orange, AppColors::systemOrange10, box);
     code->setObjectName(QStringLiteral("productCodeTag"));
     row->addWidget(code);
     if (product.barcode) {
-        QWidget *barcode = tag(QStringLiteral("view_week"), *product.barcode, argbColor(0xFF007AFF),
-                               argbColor(0x1A007AFF), box);
+        QWidget *barcode = tag(QStringLiteral("view_week"), *product.barcode, AppColors::systemBlue,
+                               AppColors::systemBlue10, box);
         barcode->setObjectName(QStringLiteral("barcodeTag"));
         row->addWidget(barcode);
     }
@@ -512,7 +513,7 @@ QCoro::Task<> ProductDetailScreen::_showDeleteConfirmation(ProductModel product)
     box->setObjectName(QStringLiteral("deleteTarget"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(QStringLiteral("#deleteTarget { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                           .arg(AppTheme::cssColor(argbColor(0x1AFF3B30)), AppTheme::cssColor(argbColor(0x4DFF3B30))));
+                           .arg(AppTheme::cssColor(AppColors::systemRed10), AppTheme::cssColor(AppColors::systemRed30)));
     auto *boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(12, 12, 12, 12);
     boxColumn->setSpacing(4);

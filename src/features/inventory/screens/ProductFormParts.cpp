@@ -1,6 +1,7 @@
 #include "features/inventory/screens/ProductFormParts.h"
 
 #include "core/services/DatePicker.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -20,10 +21,10 @@ namespace product_form {
 
 namespace {
 
-constexpr QColor titleColor = argbColor(0xFF1F2937);
-constexpr QColor captionGrey = argbColor(0xFF757575);
-constexpr QColor paleOrange = argbColor(0xFFFFF3E0);
-constexpr QColor fieldBorder = argbColor(0xFFE0E0E0);
+constexpr QColor titleColor = AppColors::coolGray800;
+constexpr QColor captionGrey = AppColors::grey600;
+constexpr QColor paleOrange = AppColors::orange50;
+constexpr QColor fieldBorder = AppColors::grey300;
 
 } // namespace
 
@@ -161,7 +162,7 @@ ProductFlagsPanel::ProductFlagsPanel(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#flagsPanel { background: %1; border-radius: 12px; }"
                                  "#flagsDivider { background: %2; }")
-                      .arg(AppTheme::cssColor(paleOrange), AppTheme::cssColor(argbColor(0xFFFFE0B2))));
+                      .arg(AppTheme::cssColor(paleOrange), AppTheme::cssColor(AppColors::orange100)));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 8);
     column->setSpacing(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/TextStyle.h"
 
@@ -18,13 +19,13 @@ class AsyncNotifier;
 // Pieces the product sheet, the edit form and the receive screen share.
 namespace product_screens {
 
-inline constexpr QColor green = argbColor(0xFF34C759);
-inline constexpr QColor yellow = argbColor(0xFFFFCC00);
-inline constexpr QColor red = argbColor(0xFFFF3B30);
-inline constexpr QColor orange = argbColor(0xFFFF9500);
-inline constexpr QColor nearBlack = argbColor(0xFF1C1C1E);
-inline constexpr QColor grey = argbColor(0xFF8E8E93);
-inline constexpr QColor lightBorder = argbColor(0xFFE5E5EA);
+inline constexpr QColor green = AppColors::systemGreen;
+inline constexpr QColor yellow = AppColors::systemYellow;
+inline constexpr QColor red = AppColors::systemRed;
+inline constexpr QColor orange = AppColors::systemOrange;
+inline constexpr QColor nearBlack = AppColors::nearBlack;
+inline constexpr QColor grey = AppColors::systemGray;
+inline constexpr QColor lightBorder = AppColors::systemGray5;
 
 // A label in a style and colour, on a transparent background.
 QLabel *text(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent);

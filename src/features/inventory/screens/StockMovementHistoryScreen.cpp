@@ -2,6 +2,7 @@
 
 #include "core/services/ApiClientProvider.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/ErrorMessages.h"
@@ -22,10 +23,10 @@ using namespace backoffice_detail;
 
 namespace {
 
-constexpr QColor incomingGreen = argbColor(0xFF34C759);
-constexpr QColor outgoingRed = argbColor(0xFFFF3B30);
-constexpr QColor titleColor = argbColor(0xFF111827);
-constexpr QColor detailColor = argbColor(0xFF6B7280);
+constexpr QColor incomingGreen = AppColors::systemGreen;
+constexpr QColor outgoingRed = AppColors::systemRed;
+constexpr QColor titleColor = AppColors::coolGray900;
+constexpr QColor detailColor = AppColors::coolGray500;
 constexpr int notesWidth = 360;
 
 struct MovementType

@@ -1,7 +1,9 @@
 #include "features/inventory/screens/UnitsManagementScreen.h"
 
 #include "core/services/ApiClientProvider.h"
+#include "core/services/ApiPath.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/ErrorMessages.h"
@@ -21,14 +23,14 @@ using namespace backoffice_detail;
 
 namespace {
 
-constexpr QColor titleColor = argbColor(0xFF111827);
-constexpr QColor descriptionColor = argbColor(0xFF6B7280);
-constexpr QColor avatarFill = argbColor(0x1FFF9500);
-constexpr QColor menuText = argbColor(0xFF374151);
+constexpr QColor titleColor = AppColors::coolGray900;
+constexpr QColor descriptionColor = AppColors::coolGray500;
+constexpr QColor avatarFill = AppColors::systemOrange12;
+constexpr QColor menuText = AppColors::coolGray700;
 
 QString unitPath(const Json &unit)
 {
-    return QStringLiteral("/units/") + json::displayText(json::member(unit, "id")) + QLatin1Char('/');
+    return QStringLiteral("/units/") + ApiPath::segment(json::displayText(json::member(unit, "id"))) + QLatin1Char('/');
 }
 
 // The member's text; empty when absent or null.

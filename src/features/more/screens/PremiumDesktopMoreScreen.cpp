@@ -3,6 +3,7 @@
 #include "core/routing/AppRouter.h"
 #include "core/state/AsyncNotifier.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -35,15 +36,15 @@ namespace more_detail {
 
 namespace {
 
-constexpr QColor pageGrey = argbColor(0xFFF5F6FA);
-constexpr QColor textDark = argbColor(0xFF1C1C1E);
-constexpr QColor textGrey = argbColor(0xFF8E8E93);
-constexpr QColor cardBorder = argbColor(0xFFECECF0);
-constexpr QColor green = argbColor(0xFF34C759);
-constexpr QColor blue = argbColor(0xFF007AFF);
-constexpr QColor red = argbColor(0xFFFF3B30);
-constexpr QColor amber = argbColor(0xFFFFB300);
-constexpr QColor badgeGrey = argbColor(0xFF8E8E93);
+constexpr QColor pageGrey = AppColors::softPage;
+constexpr QColor textDark = AppColors::nearBlack;
+constexpr QColor textGrey = AppColors::systemGray;
+constexpr QColor cardBorder = AppColors::softBorder;
+constexpr QColor green = AppColors::systemGreen;
+constexpr QColor blue = AppColors::systemBlue;
+constexpr QColor red = AppColors::systemRed;
+constexpr QColor amber = AppColors::amber600;
+constexpr QColor badgeGrey = AppColors::systemGray;
 constexpr int tileSpacing = 16;
 constexpr int tileHalo = 6;
 constexpr int pageMargin = 32;
@@ -81,37 +82,37 @@ const std::vector<MenuEntry> &menuEntries()
 {
     static const std::vector<MenuEntry> entries{
         {{"analytics", QObject::tr("Reports & Analytics"), QObject::tr("Sales, inventory, and financial insights"),
-          argbColor(0xFF007AFF), "/more/reports"},
+          AppColors::systemBlue, "/more/reports"},
          [](const auto &user) { return user && user->canAccessReports(); }},
         {{"receipt_long", QObject::tr("Expenses"), QObject::tr("Track and manage business expenses"),
-          argbColor(0xFFFF3B30), "/more/expenses"},
+          AppColors::systemRed, "/more/expenses"},
          [](const auto &user) { return user && user->canAccessExpenses(); }},
         {{"account_balance_wallet", QObject::tr("Creditors"), QObject::tr("Outstanding balances and payments"),
-          argbColor(0xFFFF9500), "/creditors"},
+          AppColors::systemOrange, "/creditors"},
          always},
         {{"shopping_cart", QObject::tr("Purchases"), QObject::tr("Create and manage purchases"),
-          argbColor(0xFFAF52DE), "/more/purchases"},
+          AppColors::systemPurple, "/more/purchases"},
          [](const auto &user) { return user && user->canAccessSuppliers(); }},
-        {{"people", QObject::tr("Customers"), QObject::tr("Add and manage customers"), argbColor(0xFF34C759),
+        {{"people", QObject::tr("Customers"), QObject::tr("Add and manage customers"), AppColors::systemGreen,
           "/customers"},
          always},
         {{"point_of_sale", QObject::tr("Cash Drawer"), QObject::tr("Manage cash flow and reconciliation"),
-          argbColor(0xFF30B0C7), "/more/cashdrawer"},
+          AppColors::systemTeal, "/more/cashdrawer"},
          [](const auto &user) { return user && user->isManager(); }},
         {{"admin_panel_settings", QObject::tr("Staff Management"), QObject::tr("Manage team members and roles"),
-          argbColor(0xFF5856D6), "/more/users"},
+          AppColors::systemIndigo, "/more/users"},
          [](const auto &user) { return user && user->isAdmin(); }},
-        {{"badge", QObject::tr("HRM"), QObject::tr("Human resource management"), argbColor(0xFFFF2D55),
+        {{"badge", QObject::tr("HRM"), QObject::tr("Human resource management"), AppColors::systemPink,
           "/more/hrm"},
          always},
         {{"straighten", QObject::tr("Units of Measure"), QObject::tr("Manage product measurement units"),
-          argbColor(0xFFA2845E), "/more/units"},
+          AppColors::systemBrown, "/more/units"},
          [](const auto &user) { return user && user->isAdmin(); }},
         {{"category", QObject::tr("Product Categories"), QObject::tr("Manage product categories"),
-          argbColor(0xFF5AC8FA), "/more/categories"},
+          AppColors::systemCyan, "/more/categories"},
          [](const auto &user) { return user && user->isAdmin(); }},
         {{"settings", QObject::tr("Settings"), QObject::tr("App preferences and configuration"),
-          argbColor(0xFF8E8E93), "/more/settings"},
+          AppColors::systemGray, "/more/settings"},
          [](const auto &user) { return user && user->isAdmin(); }},
     };
     return entries;
@@ -204,7 +205,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(blend(AppTheme::primaryColor, argbColor(0xFFF57C00), hover()));
+        painter.setBrush(blend(AppTheme::primaryColor, AppColors::orange700, hover()));
         painter.drawRoundedRect(QRectF(rect()), 12, 12);
         const int textWidth = QFontMetrics(font()).horizontalAdvance(tr("View Profile"));
         const int left = (width() - (20 + 8 + textWidth)) / 2;
@@ -479,11 +480,11 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient ring(0, 0, width(), height());
         ring.setColorAt(0, AppTheme::primaryColor);
-        ring.setColorAt(1, argbColor(0xFFFF6D00));
+        ring.setColorAt(1, AppColors::deepOrangeA700);
         painter.setPen(Qt::NoPen);
         painter.setBrush(ring);
         painter.drawEllipse(QRectF(rect()));
-        painter.setBrush(argbColor(0xFFFFF3E0));
+        painter.setBrush(AppColors::orange50);
         painter.drawEllipse(QRectF(rect()).adjusted(4, 4, -4, -4));
         painter.setPen(AppTheme::primaryColor);
         painter.setFont(font());
@@ -580,7 +581,7 @@ QWidget *PremiumDesktopMoreScreen::_buildHeader()
     tile->setAlignment(Qt::AlignCenter);
     tile->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); "
                                        "border-radius: 14px;")
-                            .arg(AppTheme::cssColor(AppTheme::primaryColor), QStringLiteral("#FF6D00")));
+                            .arg(AppTheme::cssColor(AppTheme::primaryColor), AppTheme::cssColor(AppColors::deepOrangeA700)));
     tile->setPixmap(AppIcons::pixmap(QStringLiteral("settings"), Qt::white, 28, IconStyle::round,
                                      tile->devicePixelRatioF()));
     row->addWidget(tile);

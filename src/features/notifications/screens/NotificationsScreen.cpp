@@ -2,6 +2,7 @@
 
 #include "core/routing/AppRouter.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -32,11 +33,11 @@
 
 namespace {
 
-constexpr QColor unreadBackground = argbColor(0xFFFFF3E0);
-constexpr QColor mutedGrey = argbColor(0xFF9E9E9E);
-constexpr QColor messageGrey = argbColor(0xFF757575);
-constexpr QColor titleColor = argbColor(0xFF212121);
-constexpr QColor paleOrange = argbColor(0x26FF9500);
+constexpr QColor unreadBackground = AppColors::orange50;
+constexpr QColor mutedGrey = AppColors::grey500;
+constexpr QColor messageGrey = AppColors::grey600;
+constexpr QColor titleColor = AppColors::grey900;
+constexpr QColor paleOrange = AppColors::systemOrange15;
 
 QString iconNameFor(NotificationType type)
 {

@@ -6,6 +6,9 @@ const Provider<PurchaseService> purchaseServiceProvider("purchaseServiceProvider
     return std::make_unique<PurchaseService>(container.read(apiClientProvider));
 });
 
-const Provider<PurchaseListNotifier> purchaseListProvider("purchaseListProvider", [](ProviderContainer &container) {
-    return std::make_unique<PurchaseListNotifier>(container.read(purchaseServiceProvider));
-});
+const Provider<PurchaseListNotifier> purchaseListProvider(
+    "purchaseListProvider",
+    [](ProviderContainer &container) {
+        return std::make_unique<PurchaseListNotifier>(container.read(purchaseServiceProvider));
+    },
+    ProviderScope::ShopData);

@@ -6,5 +6,5 @@
 
 // The one PurchaseService, over the client of apiClientProvider.
 extern const Provider<PurchaseService> purchaseServiceProvider;
-// The shared paged purchase list; it and its filters live as long as the app.
+// The shared paged purchase list; it and its filters live until sign-out.
 extern const Provider<PurchaseListNotifier> purchaseListProvider;

@@ -1,6 +1,7 @@
 #include "features/purchases/services/PurchaseService.h"
 
 #include "core/services/ApiClient.h"
+#include "core/services/ApiPath.h"
 #include "core/utils/Exceptions.h"
 
 #include <QDebug>
@@ -18,7 +19,7 @@ void logFailure(const char *operation)
 
 QString purchasePath(const QString &id, const char *action)
 {
-    return QStringLiteral("/purchases/") + id + QLatin1Char('/') + QLatin1String(action);
+    return QStringLiteral("/purchases/") + ApiPath::segment(id) + QLatin1Char('/') + QLatin1String(action);
 }
 
 ApiRequest write(QString path, Json body, const PurchaseRequestOptions &options = {})

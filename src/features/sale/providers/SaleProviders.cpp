@@ -9,15 +9,24 @@ const Provider<SaleService> saleServiceProvider("saleServiceProvider", [](Provid
                                          container.read(secureStorageServiceProvider));
 });
 
-const Provider<DashboardStatsNotifier> dashboardStatsProvider("dashboardStatsProvider", [](ProviderContainer &container) {
-    return std::make_unique<DashboardStatsNotifier>(container.read(saleServiceProvider));
-});
+const Provider<DashboardStatsNotifier> dashboardStatsProvider(
+    "dashboardStatsProvider",
+    [](ProviderContainer &container) {
+        return std::make_unique<DashboardStatsNotifier>(container.read(saleServiceProvider));
+    },
+    ProviderScope::ShopData);
 
-const Provider<CurrentSaleNotifier> currentSaleProvider("currentSaleProvider", [](ProviderContainer &container) {
-    return std::make_unique<CurrentSaleNotifier>(container.read(saleServiceProvider), container);
-});
+const Provider<CurrentSaleNotifier> currentSaleProvider(
+    "currentSaleProvider",
+    [](ProviderContainer &container) {
+        return std::make_unique<CurrentSaleNotifier>(container.read(saleServiceProvider), container);
+    },
+    ProviderScope::ShopData);
 
-const Provider<pos::CartNotifier> pos::cartProvider("cartProvider", [](ProviderContainer &) {
-    // Every sign-in opens its shop's store before the session starts.
-    return std::make_unique<CartNotifier>(DatabaseHelper::instance().currentShopId());
-});
+const Provider<pos::CartNotifier> pos::cartProvider(
+    "cartProvider",
+    [](ProviderContainer &) {
+        // Every sign-in opens its shop's store before the session starts.
+        return std::make_unique<CartNotifier>(DatabaseHelper::instance().currentShopId());
+    },
+    ProviderScope::ShopData);

@@ -14,7 +14,8 @@
 #include <QString>
 
 // The catalogue objects every screen shares, each created on first read and
-// kept for the life of the container.
+// kept for the life of the container; the list and the fetched values (shop
+// data) until sign-out.
 extern const Provider<ProductService> productServiceProvider;
 extern const Provider<ProductListNotifier> productListProvider;
 // One product by id, fetched once and again after an invalidate.

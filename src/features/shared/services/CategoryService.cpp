@@ -1,6 +1,7 @@
 #include "features/shared/services/CategoryService.h"
 
 #include "core/services/ApiClient.h"
+#include "core/services/ApiPath.h"
 #include "features/shared/services/CatalogueFailure.h"
 #include "features/shared/services/CatalogueList.h"
 
@@ -19,7 +20,7 @@ ApiRequest categoryRequest(const char *method, const QString &path, std::optiona
 
 QString categoryPath(const QString &id)
 {
-    return QStringLiteral("/categories/") + id + QLatin1Char('/');
+    return QStringLiteral("/categories/") + ApiPath::segment(id) + QLatin1Char('/');
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "features/shared/services/CustomerService.h"
 
 #include "core/services/ApiClient.h"
+#include "core/services/ApiPath.h"
 #include "core/services/ErrorInterceptor.h"
 #include "core/utils/Exceptions.h"
 
@@ -10,7 +11,7 @@ const QString customersPath = QStringLiteral("/customers/");
 
 QString customerPath(const QString &id, const QString &action = {})
 {
-    return customersPath + id + QLatin1Char('/') + action;
+    return customersPath + ApiPath::segment(id) + QLatin1Char('/') + action;
 }
 
 QString failureMessage(const TransportFailure &failure, const QString &prefix, bool validationReply)

@@ -1,6 +1,7 @@
 #include "features/shared/services/ProductService.h"
 
 #include "core/services/ApiClient.h"
+#include "core/services/ApiPath.h"
 #include "core/utils/InputValidator.h"
 #include "features/shared/services/CatalogueFailure.h"
 
@@ -62,7 +63,7 @@ Json valueOr(const Json &data, const char *key, Json fallback)
 
 QString productPath(const QString &id)
 {
-    return QStringLiteral("/products/") + id + QLatin1Char('/');
+    return QStringLiteral("/products/") + ApiPath::segment(id) + QLatin1Char('/');
 }
 
 MultipartPart filePart(const QString &field, const QString &fileName, const QByteArray &bytes)

@@ -9,6 +9,6 @@
 extern const Provider<SupplierService> supplierServiceProvider;
 // The shop's shared supplier list.
 extern const Provider<SupplierListNotifier> supplierListProvider;
-// The suppliers with a balance, fetched on first read and kept for the app's
-// life; nothing fetches them again.
+// The suppliers with a balance, fetched on first read and kept until
+// sign-out; nothing fetches them again.
 extern const Provider<AsyncNotifier<QList<SupplierModel>>> suppliersWithBalanceProvider;

@@ -1,6 +1,7 @@
 #include "features/suppliers/services/SupplierService.h"
 
 #include "core/services/ApiClient.h"
+#include "core/services/ApiPath.h"
 #include "core/utils/Exceptions.h"
 
 #include <QDebug>
@@ -16,7 +17,7 @@ void logFailure(const char *operation)
 
 QString supplierPath(const QString &id, const char *action = "")
 {
-    return QStringLiteral("/suppliers/") + id + QLatin1Char('/') + QLatin1String(action);
+    return QStringLiteral("/suppliers/") + ApiPath::segment(id) + QLatin1Char('/') + QLatin1String(action);
 }
 
 ApiRequest request(const char *method, QString path, std::optional<Json> body = std::nullopt)

@@ -1,0 +1,111 @@
+#include "AuthFixture.h"
+#include "features/purchases/providers/PurchaseProviders.h"
+#include "features/sale/providers/SaleProviders.h"
+#include "features/shared/providers/CatalogueProviders.h"
+#include "features/shared/providers/CustomerProviders.h"
+#include "features/suppliers/providers/SupplierProviders.h"
+#include "support/Await.h"
+#include "support/TestRunner.h"
+
+#include <QTest>
+
+using testing::await;
+
+namespace {
+
+struct Tally
+{
+    int value = 0;
+};
+
+class TallyNotifier : public StateNotifier<Tally>
+{
+public:
+    void increment() { setState(Tally{state().value + 1}); }
+};
+
+const Provider<TallyNotifier> shopTallyProvider(
+    "shopTallyProvider", [](ProviderContainer &) { return std::make_unique<TallyNotifier>(); },
+    ProviderScope::ShopData);
+const Provider<TallyNotifier> appTallyProvider("appTallyProvider",
+                                               [](ProviderContainer &) { return std::make_unique<TallyNotifier>(); });
+
+// Whether each of the app's shop-data holders is held, by name.
+QStringList heldShopData(ProviderContainer &c)
+{
+    QStringList held;
+    const auto note = [&held](bool exists, const char *name) {
+        if (exists)
+            held << QLatin1String(name);
+    };
+    note(c.exists(productListProvider), "products");
+    note(c.exists(productProvider, QStringLiteral("1")), "product 1");
+    note(c.exists(categoriesProvider), "categories");
+    note(c.exists(unitsProvider), "units");
+    note(c.exists(customerListProvider), "customers");
+    note(c.exists(activeCustomersProvider), "active customers");
+    note(c.exists(customersWithCreditProvider), "creditors");
+    note(c.exists(customerProvider, QStringLiteral("1")), "customer 1");
+    note(c.exists(supplierListProvider), "suppliers");
+    note(c.exists(suppliersWithBalanceProvider), "suppliers with balance");
+    note(c.exists(purchaseListProvider), "purchases");
+    note(c.exists(dashboardStatsProvider), "dashboard figures");
+    return held;
+}
+
+void readAllShopData(ProviderContainer &c)
+{
+    c.read(productListProvider);
+    c.read(productProvider, QStringLiteral("1"));
+    c.read(categoriesProvider);
+    c.read(unitsProvider);
+    c.read(customerListProvider);
+    c.read(activeCustomersProvider);
+    c.read(customersWithCreditProvider);
+    c.read(customerProvider, QStringLiteral("1"));
+    c.read(supplierListProvider);
+    c.read(suppliersWithBalanceProvider);
+    c.read(purchaseListProvider);
+    c.read(dashboardStatsProvider);
+}
+
+} // namespace
+
+// The next user, perhaps of another shop, never sees the last one's data:
+// every sign-out drops the holders of shop data and keeps the others.
+class ShopDataSignOutTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void signOutDropsShopDataAndKeepsTheRest_data()
+    {
+        QTest::addColumn<bool>("forced");
+        QTest::newRow("sign-out") << false;
+        QTest::newRow("forced sign-out") << true;
+    }
+
+    void signOutDropsShopDataAndKeepsTheRest()
+    {
+        QFETCH(bool, forced);
+        AuthHarness h;
+        AuthNotifier &auth = h.notifier();
+        QTRY_COMPARE(auth.state(), AuthState::unauthenticated());
+        await(auth.login(fixture::shopUsername, fixture::username, fixture::password));
+        QVERIFY(isAuthenticated(auth.state()));
+
+        readAllShopData(h.container);
+        QCOMPARE(heldShopData(h.container).size(), 12);
+        h.container.read(shopTallyProvider).increment();
+        h.container.read(appTallyProvider).increment();
+
+        await(forced ? auth.forceLogout() : auth.logout());
+
+        QCOMPARE(auth.state(), AuthState::unauthenticated());
+        QCOMPARE(heldShopData(h.container), QStringList());
+        QCOMPARE(h.container.read(shopTallyProvider).state().value, 0);
+        QCOMPARE(h.container.read(appTallyProvider).state().value, 1);
+    }
+};
+
+TESOKA_TEST(ShopDataSignOutTest);
+#include "ShopDataSignOutTest.moc"
