@@ -40,6 +40,7 @@ struct CustomInputOptions
     std::optional<QString> hint{};                    // placeholder inside the empty field
     InputType inputType = InputType::text;          // keyboard and filter unless given below
     QString icon{};                                   // Material icon name at the start; empty: none
+    QString prefixText{};                             // fixed text before the editor ("UGX "); empty: none
     FieldValidator validator{};                       // run by validate()
     bool enabled = true;
     bool readOnly = false;
