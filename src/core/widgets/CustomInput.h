@@ -85,6 +85,7 @@ public:
     void setObscured(bool obscured);
 
     QString caption() const;
+    QString hint() const { return m_options.hint.value_or(QString()); }
     InputType inputType() const { return m_options.inputType; }
     Qt::InputMethodHints keyboardHints() const;
 

@@ -9,6 +9,18 @@ namespace {
 
 const QString customersPath = QStringLiteral("/customers/");
 
+// A failure of the service; a write the offline queue kept says so, so that a
+// screen can treat it as a deferred success.
+class CustomerFailure : public AppException
+{
+public:
+    CustomerFailure(QString message, bool keptWrite) : AppException(std::move(message)), m_keptWrite(keptWrite) {}
+    bool isKeptWrite() const override { return m_keptWrite; }
+
+private:
+    bool m_keptWrite;
+};
+
 QString customerPath(const QString &id, const QString &action = {})
 {
     return customersPath + ApiPath::segment(id) + QLatin1Char('/') + action;
@@ -94,7 +106,7 @@ QCoro::Task<ApiResponse> CustomerService::_send(ApiRequest request, QString fail
     try {
         co_return co_await m_client.send(std::move(request));
     } catch (const TransportFailure &failure) {
-        throw AppException(failureMessage(failure, failurePrefix, validationReply));
+        throw CustomerFailure(failureMessage(failure, failurePrefix, validationReply), failure.queuedOffline());
     }
 }
 
