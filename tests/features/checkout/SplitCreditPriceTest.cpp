@@ -274,7 +274,10 @@ private Q_SLOTS:
         CreditorSelectionSheet *sheet = sheetOf(overlay);
         sheet->setAddMode(true);
         CheckoutFixture::type(sheet->nameInput(), "Grace Akello");
-        CheckoutFixture::type(sheet->phoneInput(), "07abc");
+        CheckoutFixture::type(sheet->phoneInput(), "0772000111");
+        QCOMPARE(sheet->phoneInput()->text(), QString("0772000111"));
+        fx.net.backend.scriptOnce("POST", "/customers/",
+                                  BackendReply::json(400, {{"phone", {"Enter a valid phone number."}}}));
         sheet->submitButton()->click();
         QTRY_VERIFY(!sheet->isBusy());
         QVERIFY(fx.snackText().startsWith("Validation error: "));
@@ -282,7 +285,7 @@ private Q_SLOTS:
         QVERIFY(overlay);
         QVERIFY(sheet->isAddMode());
         QCOMPARE(sheet->nameInput()->text(), QString("Grace Akello"));
-        QCOMPARE(sheet->phoneInput()->text(), QString("07abc"));
+        QCOMPARE(sheet->phoneInput()->text(), QString("0772000111"));
         QVERIFY(!fx.checkout().state().selectedPaymentMethod);
     }
 
@@ -322,8 +325,8 @@ private Q_SLOTS:
         PaymentScreen *screen = fx.openCheckout();
         fx.tap(screen->methodChip(PaymentMethod::cash));
         fx.complete(screen);
+        QTRY_VERIFY(fx.topOverlay());
         QPointer<ModalOverlay> dialog = fx.topOverlay();
-        QVERIFY(dialog);
         QCOMPARE(qobject_cast<AppDialog *>(dialog.data())->titleLabel()->text(), QString("Prices changed"));
         QList<QLabel *> lines = dialog->findChildren<QLabel *>("priceChange");
         QCOMPARE(lines.size(), 1);
@@ -335,8 +338,8 @@ private Q_SLOTS:
         QCOMPARE(fx.sales->size(), 0);
 
         fx.complete(screen);
+        QTRY_VERIFY(fx.topOverlay());
         dialog = fx.topOverlay();
-        QVERIFY(dialog);
         qobject_cast<AppDialog *>(dialog.data())->action("Accept revised prices")->click();
         QTRY_COMPARE(fx.snackText(), QString("Prices updated. Review payment, then complete the sale."));
         QCOMPARE(fx.snackColor(), QColor(SnackBar::defaultBackground));

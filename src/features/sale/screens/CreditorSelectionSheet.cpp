@@ -367,13 +367,17 @@ QCoro::Task<> CreditorSelectionSheet::_submit()
 {
     if (m_busy || !m_name->validate())
         co_return;
-    const QString name = m_name->text().trimmed();
-    const QString phone = m_phone->text().trimmed();
+    QString name = m_name->text().trimmed();
+    const QString typedPhone = m_phone->text().trimmed();
+    // Named, not a temporary of the co_await expression: GCC 12 destroys such temporaries twice.
+    std::optional<QString> phone;
+    if (!typedPhone.isEmpty())
+        phone = typedPhone;
     m_busy = true;
     m_submit->setLoading(true);
     QPointer<CreditorSelectionSheet> self(this);
     Create create = m_onCreate; // the sheet may go while it runs
-    co_await create(name, phone.isEmpty() ? std::nullopt : std::optional(phone));
+    co_await create(std::move(name), std::move(phone));
     if (!self)
         co_return;
     m_busy = false;

@@ -41,6 +41,11 @@ using namespace payment_detail;
 namespace {
 
 constexpr int refusalMs = 4000;
+
+QCoro::Task<> finishedTask()
+{
+    co_return;
+}
 constexpr int offlineSaleMs = 3000;
 
 QString methodChipIcon(PaymentMethod method)
@@ -526,9 +531,11 @@ ModalOverlay *PaymentScreen::_showCreditorSelectionDialog()
             if (*sheet)
                 (*sheet)->done(1);
         },
+        // Not a coroutine itself: a lambda coroutine's by-value parameters are unsafe with this compiler.
         [self, sheet, total](QString name, std::optional<QString> phone) -> QCoro::Task<> {
-            if (self)
-                co_await self->_createCreditor(name, phone, total, *sheet);
+            if (!self)
+                return finishedTask();
+            return self->_createCreditor(std::move(name), std::move(phone), total, *sheet);
         });
     *sheet = overlay;
     return overlay;
@@ -547,7 +554,9 @@ QCoro::Task<> PaymentScreen::_createCreditor(QString name, std::optional<QString
     QPointer<PaymentScreen> self(this);
     CustomerService &service = m_container.read(customerServiceProvider);
     QPointer<CurrentSaleNotifier> sale(&m_sale);
-    const Json body{{"name", json::toStd(name)}, {"phone", phone ? Json(json::toStd(*phone)) : Json(nullptr)}};
+    Json body{{"name", json::toStd(name)}, {"phone", nullptr}};
+    if (phone)
+        body["phone"] = json::toStd(*phone);
     try {
         const CustomerModel created = co_await service.createCustomer(body);
         if (sale)
@@ -667,7 +676,6 @@ QCoro::Task<> PaymentScreen::_confirmReprices(QList<Json> changes)
 {
     auto *dialog = new AppDialog(this, {.title = QStringLiteral("Prices changed"), .icon = QStringLiteral("price_change"),
                                         .width = 460, .barrierDismissible = false});
-    dialog->setObjectName(QStringLiteral("pricesChangedDialog"));
     dialog->body()->addWidget(
         bodyLabel(QStringLiteral("Confirm the revised prices before completing this sale."), dialog->panel(),
                   AppColors::textPrimary));
