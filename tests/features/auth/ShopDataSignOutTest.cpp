@@ -50,6 +50,7 @@ QStringList heldShopData(ProviderContainer &c)
     note(c.exists(suppliersWithBalanceProvider), "suppliers with balance");
     note(c.exists(purchaseListProvider), "purchases");
     note(c.exists(dashboardStatsProvider), "dashboard figures");
+    note(c.exists(pos::cartProvider), "sale basket");
     return held;
 }
 
@@ -67,6 +68,7 @@ void readAllShopData(ProviderContainer &c)
     c.read(suppliersWithBalanceProvider);
     c.read(purchaseListProvider);
     c.read(dashboardStatsProvider);
+    c.read(pos::cartProvider);
 }
 
 } // namespace
@@ -94,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(isAuthenticated(auth.state()));
 
         readAllShopData(h.container);
-        QCOMPARE(heldShopData(h.container).size(), 12);
+        QCOMPARE(heldShopData(h.container).size(), 13);
         h.container.read(shopTallyProvider).increment();
         h.container.read(appTallyProvider).increment();
 
