@@ -9,6 +9,8 @@
 #include "features/sale/providers/CartNotifier.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "features/sale/screens/BasketScreen.h"
+#include "features/sale/screens/PaymentScreen.h"
+#include "core/widgets/CustomInput.h"
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
 #include "features/shared/providers/CatalogueProviders.h"
 #include "support/DemoData.h"
@@ -25,7 +27,8 @@
 
 namespace {
 
-bool grab(QWidget *screen, QSize size, const QString &path, const std::function<bool()> &ready)
+bool grab(QWidget *screen, QSize size, const QString &path, const std::function<bool()> &ready,
+          const std::function<void()> &prepare = {})
 {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -37,6 +40,8 @@ bool grab(QWidget *screen, QSize size, const QString &path, const std::function<
         std::fprintf(stderr, "%s: the screen did not load\n", qPrintable(path));
         return false;
     }
+    if (prepare)
+        prepare();
     QTest::qWait(600); // let the entry fade and the basket pulse finish
     if (!window.grab().save(path)) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
@@ -88,5 +93,27 @@ int main(int argc, char *argv[])
     saved = grab(new BasketScreen(fx.container), {1280, 720}, output.filePath(QStringLiteral("basket.png")),
                  [] { return true; })
             && saved;
+    // The checkout: cash with change, split mode with two payments, the creditor sheet.
+    for (const QSize size : {QSize(1280, 720), QSize(1024, 600)}) {
+        const QString suffix = size.width() == 1024 ? QStringLiteral("-small.png") : QStringLiteral(".png");
+        auto *cash = new PaymentScreen(fx.container);
+        saved = grab(cash, size, output.filePath(QStringLiteral("checkout") + suffix), [] { return true; },
+                     [cash] {
+                         cash->_selectPaymentMethod(PaymentMethod::cash);
+                         cash->amountInput()->setText(QStringLiteral("200000"));
+                     })
+                && saved;
+        auto *split = new PaymentScreen(fx.container);
+        saved = grab(split, size, output.filePath(QStringLiteral("checkout-split") + suffix), [] { return true; },
+                     [split] { split->_toggleSplitPayment(); })
+                && saved;
+        auto *credit = new PaymentScreen(fx.container);
+        saved = grab(credit, size, output.filePath(QStringLiteral("checkout-creditor") + suffix), [] { return true; },
+                     [credit] {
+                         credit->_showCreditorSelectionDialog();
+                         QTest::qWait(800);
+                     })
+                && saved;
+    }
     return saved ? 0 : 1;
 }
