@@ -32,6 +32,7 @@
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
 #include "features/sale/screens/BasketScreen.h"
+#include "features/sale/screens/PaymentScreen.h"
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
 #include "features/sale/screens/SalesHistoryScreen.h"
 #include "routes/AccessRules.h"
@@ -127,7 +128,7 @@ std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
         page("/signup", "signup", screen(container, [](ProviderContainer &c) { return new SignupScreen(c); })),
         page("/forgot-password", "forgot-password",
              screen(container, [](ProviderContainer &c) { return new ForgotPasswordScreen(c); })),
-        page("/payment", "payment", pending()),
+        page("/payment", "payment", screen(container, [](ProviderContainer &c) { return new PaymentScreen(c); })),
         page("/basket", "basket", screen(container, [](ProviderContainer &c) { return new BasketScreen(c); })),
         page("/receipt/:id", "receipt", pending(withId())),
         page("/customers", "customers", screen(container, [](ProviderContainer &c) { return new CustomersScreen(c); })),

@@ -8,6 +8,8 @@
 #include "features/sale/providers/CartNotifier.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "features/sale/screens/BasketScreen.h"
+#include "features/sale/screens/PaymentScreen.h"
+#include "core/widgets/CustomInput.h"
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
 #include "features/sale/screens/SalesHistoryScreen.h"
 #include "features/shared/providers/CatalogueProviders.h"
@@ -78,5 +80,28 @@ int main(int argc, char *argv[])
     saved = ScreenGrab::grab(new SalesHistoryScreen(fx.container), output.filePath(QStringLiteral("sales-history-small.png")), listed,
                              smallest)
             && saved;
+    // The checkout: cash with change, split mode with two payments, the creditor sheet.
+    for (const QSize size : {QSize(1280, 720), QSize(1024, 600)}) {
+        const QString suffix = size.width() == 1024 ? QStringLiteral("-small.png") : QStringLiteral(".png");
+        const auto checkout = [&](const QString &name, const std::function<void(PaymentScreen *)> &prepare) {
+            auto *screen = new PaymentScreen(fx.container);
+            return ScreenGrab::grab(screen, output.filePath(name + suffix), [] { return true; },
+                                    {.size = size, .settleMs = 600, .prepare = [screen, prepare] { prepare(screen); }});
+        };
+        saved = checkout(QStringLiteral("checkout"),
+                         [](PaymentScreen *cash) {
+                             cash->_selectPaymentMethod(PaymentMethod::cash);
+                             cash->amountInput()->setText(QStringLiteral("200000"));
+                         })
+                && saved;
+        saved = checkout(QStringLiteral("checkout-split"), [](PaymentScreen *split) { split->_toggleSplitPayment(); })
+                && saved;
+        saved = checkout(QStringLiteral("checkout-creditor"),
+                         [](PaymentScreen *credit) {
+                             credit->_showCreditorSelectionDialog();
+                             QTest::qWait(800);
+                         })
+                && saved;
+    }
     return saved ? 0 : 1;
 }
