@@ -20,6 +20,8 @@
 #include "features/customers/screens/CustomerPaymentsScreen.h"
 #include "features/customers/screens/CustomersScreen.h"
 #include "features/expenses/screens/AddExpenseScreen.h"
+#include "features/expenses/screens/ExpenseCategoriesScreen.h"
+#include "features/expenses/screens/ExpenseDetailScreen.h"
 #include "features/expenses/screens/ExpenseListScreen.h"
 #include "features/inventory/screens/AddProductScreen.h"
 #include "features/inventory/screens/EditProductScreen.h"
@@ -199,8 +201,11 @@ ShellBranch moreBranch(ProviderContainer &container)
                         screen(container, [](ProviderContainer &c) { return new ExpenseListScreen(c); }),
                         {page("add", "add-expense",
                               screen(container, [](ProviderContainer &c) { return new AddExpenseScreen(c); })),
-                         page("detail/:id", "expense-detail", pending(withId())),
-                         page("categories", "expense-categories", pending())}),
+                         page("detail/:id", "expense-detail", recordScreen(container, [](QString id, ProviderContainer &c) {
+                              return new ExpenseDetailScreen(std::move(id), c);
+                          })),
+                         page("categories", "expense-categories",
+                              screen(container, [](ProviderContainer &c) { return new ExpenseCategoriesScreen(c); }))}),
                    page("cashdrawer", "cashdrawer", pending()),
                    page("cashflow", "cashflow", pending(),
                         {page("add", "add-cashflow", pending()),

@@ -1,5 +1,6 @@
-// Shows the expense list with its filter panel open and the add-expense form
-// against the demo expenses and saves each as a 1280 x 720 PNG
+// Shows the expense list with its filter panel open, the add-expense form,
+// the detail of a paid expense and the categories against the demo expenses
+// and saves each as a 1280 x 720 PNG
 // (QWidget::grab, offscreen).
 //
 //   QT_QPA_PLATFORM=offscreen tesoka_grab_expenses <output folder>
@@ -7,6 +8,8 @@
 #include "core/widgets/ToggleSwitch.h"
 #include "features/expenses/providers/ExpenseProviders.h"
 #include "features/expenses/screens/AddExpenseScreen.h"
+#include "features/expenses/screens/ExpenseCategoriesScreen.h"
+#include "features/expenses/screens/ExpenseDetailScreen.h"
 #include "features/expenses/screens/ExpenseListScreen.h"
 #include "support/DemoData.h"
 #include "support/ScreenGrab.h"
@@ -17,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdio>
 #include <functional>
 
 
@@ -49,6 +53,25 @@ int main(int argc, char *argv[])
                                  form->amountInput()->setText(QStringLiteral("90000"));
                                  form->paidSwitch()->click();
                              }})
+            && saved;
+
+    std::optional<expenses::Expense> paid;
+    for (const expenses::Expense &expense : list.state().expenses) {
+        if (expense.isPaid && !paid)
+            paid = expense;
+    }
+    if (paid) {
+        auto *detail = new ExpenseDetailScreen(paid->id, fx.container);
+        saved = ScreenGrab::grab(detail, output.filePath(QStringLiteral("expense-detail.png")),
+                     [detail] { return detail->view() == QLatin1String("expense"); })
+                && saved;
+    } else {
+        std::fprintf(stderr, "no paid demo expense\n");
+        saved = false;
+    }
+    auto *categoriesScreen = new ExpenseCategoriesScreen(fx.container);
+    saved = ScreenGrab::grab(categoriesScreen, output.filePath(QStringLiteral("expense-categories.png")),
+                 [categoriesScreen] { return !categoriesScreen->isLoading() && !categoriesScreen->categories().isEmpty(); })
             && saved;
     return saved ? 0 : 1;
 }
