@@ -16,8 +16,12 @@
 #include "features/auth/screens/SplashScreen.h"
 #include "features/customers/screens/AddCustomerScreen.h"
 #include "features/customers/screens/AddEditCustomerScreen.h"
+#include "features/customers/screens/CustomerDetailScreen.h"
+#include "features/customers/screens/CustomerPaymentsScreen.h"
 #include "features/customers/screens/CustomersScreen.h"
 #include "features/expenses/screens/AddExpenseScreen.h"
+#include "features/expenses/screens/ExpenseCategoriesScreen.h"
+#include "features/expenses/screens/ExpenseDetailScreen.h"
 #include "features/expenses/screens/ExpenseListScreen.h"
 #include "features/inventory/screens/AddProductScreen.h"
 #include "features/inventory/screens/EditProductScreen.h"
@@ -30,6 +34,7 @@
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
 #include "features/sale/screens/BasketScreen.h"
+#include "features/sale/screens/PaymentScreen.h"
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
 #include "features/sale/screens/ReceiptScreen.h"
 #include "features/sale/screens/SalesHistoryScreen.h"
@@ -115,18 +120,18 @@ QWidget *notFoundPage(const RouterState &state)
 
 std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
 {
-    const ArgumentReader customerPayments = [](const RouterState &state) {
-        return Arguments{{QStringLiteral("id"), state.pathParameter(QStringLiteral("id"))},
-                         {QStringLiteral("name"),
-                          state.queryParameter(QStringLiteral("name")).value_or(QStringLiteral("Customer"))}};
-    };
+    const PageBuilder customerPayments = guarded([&container](const RouterState &state) {
+        return new CustomerPaymentsScreen(state.pathParameter(QStringLiteral("id")).value_or(QString()),
+                                          state.queryParameter(QStringLiteral("name")).value_or(QStringLiteral("Customer")),
+                                          container);
+    });
     return {
         page("/", "splash", guarded([](const RouterState &) { return new SplashScreen; })),
         page("/login", "login", guarded([&container](const RouterState &) { return new LoginScreen(container); })),
         page("/signup", "signup", screen(container, [](ProviderContainer &c) { return new SignupScreen(c); })),
         page("/forgot-password", "forgot-password",
              screen(container, [](ProviderContainer &c) { return new ForgotPasswordScreen(c); })),
-        page("/payment", "payment", pending()),
+        page("/payment", "payment", screen(container, [](ProviderContainer &c) { return new PaymentScreen(c); })),
         page("/basket", "basket", screen(container, [](ProviderContainer &c) { return new BasketScreen(c); })),
         page("/receipt/:id", "receipt", recordScreen(container, [](QString id, ProviderContainer &c) {
                  return new ReceiptScreen(std::move(id), c);
@@ -134,8 +139,10 @@ std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
         page("/customers", "customers", screen(container, [](ProviderContainer &c) { return new CustomersScreen(c); })),
         page("/customers/add", "add-customer",
              screen(container, [](ProviderContainer &c) { return new AddCustomerScreen(c); })),
-        page("/customers/detail/:id", "customer-detail", pending(withId()),
-             {page("payments", "customer-payments", pending(customerPayments))}),
+        page("/customers/detail/:id", "customer-detail", recordScreen(container, [](QString id, ProviderContainer &c) {
+                 return new CustomerDetailScreen(std::move(id), c);
+             }),
+             {page("payments", "customer-payments", customerPayments)}),
         page("/customers/edit/:id", "edit-customer", recordScreen(container, [](QString id, ProviderContainer &c) {
                  return new AddEditCustomerScreen(std::move(id), c);
              })),
@@ -197,8 +204,11 @@ ShellBranch moreBranch(ProviderContainer &container)
                         screen(container, [](ProviderContainer &c) { return new ExpenseListScreen(c); }),
                         {page("add", "add-expense",
                               screen(container, [](ProviderContainer &c) { return new AddExpenseScreen(c); })),
-                         page("detail/:id", "expense-detail", pending(withId())),
-                         page("categories", "expense-categories", pending())}),
+                         page("detail/:id", "expense-detail", recordScreen(container, [](QString id, ProviderContainer &c) {
+                              return new ExpenseDetailScreen(std::move(id), c);
+                          })),
+                         page("categories", "expense-categories",
+                              screen(container, [](ProviderContainer &c) { return new ExpenseCategoriesScreen(c); }))}),
                    page("cashdrawer", "cashdrawer", pending()),
                    page("cashflow", "cashflow", pending(),
                         {page("add", "add-cashflow", pending()),

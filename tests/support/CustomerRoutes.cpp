@@ -2,7 +2,10 @@
 
 #include "BackendDouble.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
+
+#include <map>
 
 namespace {
 
@@ -15,6 +18,32 @@ std::optional<double> amountOf(const Json &value)
     bool ok = false;
     const double number = value.is_string() ? json::toQString(value.get<std::string>()).toDouble(&ok) : 0.0;
     return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+// The credit payments of each customer, kept by the backend as its child.
+class PaymentBook : public QObject
+{
+public:
+    explicit PaymentBook(BackendDouble &backend) : QObject(&backend)
+    {
+        setObjectName(QStringLiteral("customerPaymentBook"));
+    }
+    static PaymentBook &of(BackendDouble &backend)
+    {
+        auto *book = backend.findChild<QObject *>(QStringLiteral("customerPaymentBook"), Qt::FindDirectChildrenOnly);
+        return book ? *static_cast<PaymentBook *>(book) : *new PaymentBook(backend);
+    }
+
+    std::map<QString, Json> rows; // customer id -> list of payments
+};
+
+Json paymentRow(double amount, const QString &time)
+{
+    return Json{{"amount", amount},
+                {"transaction_type", "payment"},
+                {"payment_method", "Cash"},
+                {"payment_date", json::toStd(time)},
+                {"reference", nullptr}};
 }
 
 std::string decimalText(double value)
@@ -44,6 +73,21 @@ bool validPhone(const Json &phone)
     return !phone.is_string() || allowed.match(json::toQString(phone.get<std::string>())).hasMatch();
 }
 
+BackendReply payments(CollectionStore &store, PaymentBook &book, const RouteContext &context)
+{
+    const auto customer = store.get(context.param("id"));
+    if (!customer)
+        return BackendReply::notFound();
+    const auto found = book.rows.find(context.param("id"));
+    const Json rows = found == book.rows.end() ? Json::array() : found->second;
+    double paid = 0.0;
+    for (const Json &row : rows)
+        paid += row["amount"].get<double>();
+    return BackendReply::json(200, {{"payments", rows},
+                                    {"total_paid", paid},
+                                    {"outstanding", amountOf(json::member(*customer, "current_credit")).value_or(0.0)}});
+}
+
 BackendReply create(CollectionStore &store, const Json &body)
 {
     if (!validPhone(json::member(body, "phone")))
@@ -51,7 +95,7 @@ BackendReply create(CollectionStore &store, const Json &body)
     return store.create(body);
 }
 
-BackendReply updateCredit(CollectionStore &store, const RouteContext &context)
+BackendReply updateCredit(CollectionStore &store, PaymentBook &book, const RouteContext &context)
 {
     auto customer = store.get(context.param("id"));
     if (!customer)
@@ -60,6 +104,10 @@ BackendReply updateCredit(CollectionStore &store, const RouteContext &context)
     if (!amount)
         return BackendReply::json(400, {{"amount", {"A valid number is required."}}});
     const double owed = amountOf(json::member(*customer, "current_credit")).value_or(0.0) + *amount;
+    if (*amount < 0) {
+        Json &rows = book.rows[context.param("id")];
+        rows.push_back(paymentRow(-*amount, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)));
+    }
     return store.update(context.param("id"), Json{{"current_credit", decimalText(owed)}}, true);
 }
 
@@ -77,10 +125,13 @@ CollectionStore &installCustomerRoutes(BackendDouble &backend)
     });
     store.setOnSave(fillDefaults);
     CollectionStore *customers = &store;
+    PaymentBook *book = &PaymentBook::of(backend);
     backend.route(QStringLiteral("POST"), path,
                   [customers](const RouteContext &context) { return create(*customers, context.body()); });
     backend.route(QStringLiteral("POST"), path + QStringLiteral(":id/update_credit/"),
-                  [customers](const RouteContext &context) { return updateCredit(*customers, context); });
+                  [customers, book](const RouteContext &context) { return updateCredit(*customers, *book, context); });
+    backend.route(QStringLiteral("GET"), path + QStringLiteral(":id/payments/"),
+                  [customers, book](const RouteContext &context) { return payments(*customers, *book, context); });
     return store;
 }
 
@@ -89,4 +140,9 @@ Json addCustomer(BackendDouble &backend, const Json &members)
     CollectionStore &store =
         backend.hasCollection(path) ? backend.collection(path) : installCustomerRoutes(backend);
     return store.add(members);
+}
+
+void addCustomerPayment(BackendDouble &backend, const QString &id, double amount, const QString &time)
+{
+    PaymentBook::of(backend).rows[id].push_back(paymentRow(amount, time));
 }

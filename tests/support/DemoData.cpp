@@ -189,7 +189,8 @@ void seedCatalogue(BackendDouble &backend)
 }
 
 // The customer book: a dozen customers, two of them inactive, several with a
-// credit limit, a discount or credit owed (one over its limit).
+// credit limit, a discount or credit owed (one over its limit), and a few
+// credit payments of one who owes.
 void seedCustomers(BackendDouble &backend)
 {
     installCustomerRoutes(backend);
@@ -214,8 +215,15 @@ void seedCustomers(BackendDouble &backend)
          "is_active": false},
         {"name": "Joyce Namuli", "email": "joyce.namuli@example.com", "discount_percentage": 2}
     ])");
-    for (const Json &customer : customers)
-        addCustomer(backend, customer);
+    for (const Json &customer : customers) {
+        const Json added = addCustomer(backend, customer);
+        if (customer["name"] == "Grace Namutebi") {
+            const QString id = json::displayText(added["id"]);
+            addCustomerPayment(backend, id, 50000, QStringLiteral("2025-02-10T09:30:00Z"));
+            addCustomerPayment(backend, id, 80000, QStringLiteral("2025-03-05T14:15:00Z"));
+            addCustomerPayment(backend, id, 30000, QStringLiteral("2025-04-18T11:00:00Z"));
+        }
+    }
 }
 
 // Customers and a few suppliers, so the customer book, the customer picker

@@ -137,6 +137,15 @@ BackendReply voidExpense(CollectionStore &store, const RouteContext &context)
     return store.update(context.param("id"), Json{{"is_void", true}, {"void_reason", json::toStd(reason)}}, true);
 }
 
+// 400 {"name": [...]} for a name sent blank.
+std::optional<BackendReply> blankName(const Json &body)
+{
+    if (!body.is_object() || !body.contains("name") || !body["name"].is_string()
+        || !QString::fromStdString(body["name"].get<std::string>()).trimmed().isEmpty())
+        return std::nullopt;
+    return BackendReply::json(400, Json{{"name", Json::array({"This field may not be blank."})}});
+}
+
 CollectionStore &categories(BackendDouble &backend)
 {
     if (backend.hasCollection(categoriesPath))
@@ -150,6 +159,18 @@ CollectionStore &categories(BackendDouble &backend)
     });
     backend.route(QStringLiteral("GET"), categoriesPath,
                   [&store](const RouteContext &context) { return bareArray(store.select(context.request)); });
+    backend.route(QStringLiteral("POST"), categoriesPath, [&store](const RouteContext &context) {
+        return blankName(context.body()).value_or(store.create(context.body()));
+    });
+    for (const char *method : {"PUT", "PATCH"}) {
+        const bool partial = QByteArray(method) == "PATCH";
+        backend.route(QString::fromLatin1(method), categoriesPath + QStringLiteral(":id/"),
+                      [&store, partial](const RouteContext &context) {
+                          if (auto refusal = blankName(context.body()))
+                              return *refusal;
+                          return store.update(context.param("id"), context.body(), partial);
+                      });
+    }
     return store;
 }
 

@@ -17,7 +17,8 @@ class CollectionStore;
 //   (today when none is sent); POST "/expenses/:id/void/" {"reason"} voids it
 //   (400 without a reason);
 // - "/expense-categories/": GET answers a bare array, with POST, PUT, PATCH
-//   and DELETE of the collection.
+//   and DELETE (204) of the collection; a blank "name" is refused with 400
+//   {"name": ["This field may not be blank."]}.
 CollectionStore &installExpenseRoutes(BackendDouble &backend);
 
 // A stored expense: the members given over an unpaid cash expense of today.

@@ -102,7 +102,7 @@ Json storedLine(qint64 id, const Json &line)
                 {"discount", money(amountOf(json::member(line, "discount")))},
                 {"discount_amount", money(discountAmount)},
                 {"subtotal", money(subtotal)},
-                {"total", money(subtotal - discountAmount)}};
+                {"total_price", money(subtotal - discountAmount)}};
 }
 
 void lowerStock(BackendDouble &backend, const Json &line)
@@ -241,7 +241,7 @@ Json receiptLine(const Json &line)
                 {"subtotal", amountOf(json::member(line, "subtotal"))},
                 {"discount", amountOf(json::member(line, "discount"))},
                 {"discount_amount", amountOf(json::member(line, "discount_amount"))},
-                {"total_price", amountOf(json::member(line, "total"))},
+                {"total_price", amountOf(json::member(line, "total_price"))},
                 {"product_code", json::member(line, "product_sku")}};
 }
 

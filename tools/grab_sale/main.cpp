@@ -5,15 +5,16 @@
 // sidebar and top bar), at 784 x 536.
 //
 //   QT_QPA_PLATFORM=offscreen tesoka_grab_sale <output folder>
-#include "core/theme/AppTheme.h"
-#include "core/utils/AppResources.h"
 #include "features/sale/providers/CartNotifier.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "features/sale/screens/BasketScreen.h"
+#include "features/sale/screens/PaymentScreen.h"
+#include "core/widgets/CustomInput.h"
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
 #include "features/sale/screens/SalesHistoryScreen.h"
 #include "features/shared/providers/CatalogueProviders.h"
 #include "support/DemoData.h"
+#include "support/ScreenGrab.h"
 #include "support/SignedInBackend.h"
 
 #include <QApplication>
@@ -21,46 +22,16 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 
-#include <cstdio>
 
-namespace {
-
-bool grab(QWidget *screen, QSize size, const QString &path, const std::function<bool()> &ready)
-{
-    QWidget window;
-    AppTheme::applyTo(window);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen);
-    window.resize(size);
-    window.show();
-    if (!QTest::qWaitFor(ready, 10000)) {
-        std::fprintf(stderr, "%s: the screen did not load\n", qPrintable(path));
-        return false;
-    }
-    QTest::qWait(600); // let the entry fade and the basket pulse finish
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("saved %s\n", qPrintable(path));
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    const std::optional<QDir> folder = ScreenGrab::start(app, argc, argv);
+    if (!folder)
         return 2;
-    }
-    AppResources::init();
-    AppTheme::apply(app);
-    const QDir output(QString::fromLocal8Bit(argv[1]));
+    const QDir &output = *folder;
     SignedInBackend fx;
     seedDemoData(fx.backend);
     QTemporaryDir preferencesDir;
@@ -78,18 +49,22 @@ int main(int argc, char *argv[])
         cart.setQuantity(QString::fromLatin1(id), quantity);
     }
 
+    // The till at 1280 x 720 and in the shell's smallest page (1024 x 600 less
+    // the sidebar and top bar), after the entry fade and the basket pulse.
+    const ScreenGrab::Options wide{.settleMs = 600};
+    const ScreenGrab::Options smallest{.size = {1024 - 240, 600 - 64}, .settleMs = 600};
     ProductListNotifier &list = fx.container.read(productListProvider);
     auto &categories = fx.container.read(categoriesProvider);
     const auto loaded = [&] {
         return !list.state().isLoading && !list.state().products.isEmpty() && !categories.value().isLoading();
     };
-    bool saved = grab(new PremiumDesktopSaleScreen(fx.container), {1280, 720}, output.filePath(QStringLiteral("sale.png")),
-                      loaded);
-    saved = grab(new PremiumDesktopSaleScreen(fx.container), {1024 - 240, 600 - 64},
-                 output.filePath(QStringLiteral("sale-small.png")), loaded)
+    bool saved = ScreenGrab::grab(new PremiumDesktopSaleScreen(fx.container), output.filePath(QStringLiteral("sale.png")), loaded,
+                             wide);
+    saved = ScreenGrab::grab(new PremiumDesktopSaleScreen(fx.container), output.filePath(QStringLiteral("sale-small.png")), loaded,
+                             smallest)
             && saved;
-    saved = grab(new BasketScreen(fx.container), {1280, 720}, output.filePath(QStringLiteral("basket.png")),
-                 [] { return true; })
+    saved = ScreenGrab::grab(new BasketScreen(fx.container), output.filePath(QStringLiteral("basket.png")), [] { return true; },
+                             wide)
             && saved;
 
     // The demo's past sales, made in this shop by its admin and a cashier.
@@ -99,11 +74,34 @@ int main(int argc, char *argv[])
     addDemoSales(fx.backend, fx.session["user"], cashier);
     SaleListNotifier &sales = fx.container.read(saleListProvider);
     const auto listed = [&] { return !sales.state().isLoading && !sales.state().sales.isEmpty(); };
-    saved = grab(new SalesHistoryScreen(fx.container), {1280, 720}, output.filePath(QStringLiteral("sales-history.png")),
-                 listed)
+    saved = ScreenGrab::grab(new SalesHistoryScreen(fx.container), output.filePath(QStringLiteral("sales-history.png")), listed,
+                             wide)
             && saved;
-    saved = grab(new SalesHistoryScreen(fx.container), {1024 - 240, 600 - 64},
-                 output.filePath(QStringLiteral("sales-history-small.png")), listed)
+    saved = ScreenGrab::grab(new SalesHistoryScreen(fx.container), output.filePath(QStringLiteral("sales-history-small.png")), listed,
+                             smallest)
             && saved;
+    // The checkout: cash with change, split mode with two payments, the creditor sheet.
+    for (const QSize size : {QSize(1280, 720), QSize(1024, 600)}) {
+        const QString suffix = size.width() == 1024 ? QStringLiteral("-small.png") : QStringLiteral(".png");
+        const auto checkout = [&](const QString &name, const std::function<void(PaymentScreen *)> &prepare) {
+            auto *screen = new PaymentScreen(fx.container);
+            return ScreenGrab::grab(screen, output.filePath(name + suffix), [] { return true; },
+                                    {.size = size, .settleMs = 600, .prepare = [screen, prepare] { prepare(screen); }});
+        };
+        saved = checkout(QStringLiteral("checkout"),
+                         [](PaymentScreen *cash) {
+                             cash->_selectPaymentMethod(PaymentMethod::cash);
+                             cash->amountInput()->setText(QStringLiteral("200000"));
+                         })
+                && saved;
+        saved = checkout(QStringLiteral("checkout-split"), [](PaymentScreen *split) { split->_toggleSplitPayment(); })
+                && saved;
+        saved = checkout(QStringLiteral("checkout-creditor"),
+                         [](PaymentScreen *credit) {
+                             credit->_showCreditorSelectionDialog();
+                             QTest::qWait(800);
+                         })
+                && saved;
+    }
     return saved ? 0 : 1;
 }

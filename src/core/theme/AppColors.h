@@ -112,6 +112,8 @@ inline constexpr QColor focusFill = argbColor(0xFFFFF7ED);     // a focused text
 inline constexpr QColor textSelection = argbColor(0xFFFFD59A); // selected text in a text field
 inline constexpr QColor softPage = argbColor(0xFFF5F6FA);      // the More hub's page
 inline constexpr QColor softBorder = argbColor(0xFFECECF0);    // the More hub's cards
+inline constexpr QColor snackBarFill = argbColor(0xFF313033);  // a snack bar in its own colours
+inline constexpr QColor snackBarText = argbColor(0xFFF4EFF4);  // its text
 
 // Black and white, and translucent overlays (the number is the opacity in %).
 inline constexpr QColor white = argbColor(0xFFFFFFFF);

@@ -166,21 +166,22 @@ QString buttonSheet(const ThemeData &t)
                "QPushButton { background: %1; color: %2; border: none; border-radius: %3px; %4 }\n"
                "QPushButton:hover { background: %5; }\n"
                "QPushButton:pressed { background: %6; }\n"
-               "QPushButton:disabled { background: #1F000000; color: #61000000; }\n"
+               "QPushButton:disabled { background: %12; color: %13; }\n"
                "QPushButton[buttonStyle=\"outlined\"] { background: transparent; color: %7; border: 2px solid %7;"
                " padding: %8px %9px; }\n"
                "QPushButton[buttonStyle=\"outlined\"]:hover { background: %10; }\n"
-               "QPushButton[buttonStyle=\"outlined\"]:disabled { color: #61000000; border-color: #1F000000; }\n"
+               "QPushButton[buttonStyle=\"outlined\"]:disabled { color: %13; border-color: %12; }\n"
                "QPushButton[buttonStyle=\"text\"] { background: transparent; color: %11; border: none; }\n"
                "QPushButton[buttonStyle=\"text\"]:hover { background: %10; }\n"
-               "QPushButton[buttonStyle=\"text\"]:disabled { color: #61000000; }\n")
+               "QPushButton[buttonStyle=\"text\"]:disabled { color: %13; }\n")
         .arg(css(raised.background), css(raised.foreground))
         .arg(raised.radius)
         .arg(padding, css(overlay(raised.background, raised.foreground, 0.08)),
              css(overlay(raised.background, raised.foreground, 0.10)), css(outlined.foreground))
         .arg(raised.padding.top() - 2)
         .arg(raised.padding.left() - 2)
-        .arg(css(pale), css(text.foreground));
+        .arg(css(pale), css(text.foreground))
+        .arg(css(AppColors::disabledFill), css(AppColors::disabledContent));
 }
 
 QString inputSheet(const InputTheme &in)
@@ -194,7 +195,7 @@ QString inputSheet(const InputTheme &in)
                "QLineEdit[error=\"true\"], QPlainTextEdit[error=\"true\"], QTextEdit[error=\"true\"] {"
                " border-color: %9; }\n"
                "QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled,"
-               " QComboBox:disabled { background: #FAFAFA; border-color: #EEEEEE; color: #61000000; }\n"
+               " QComboBox:disabled { background: %12; border-color: %13; color: %14; }\n"
                "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 24px;"
                " border: none; }\n"
                "QComboBox::down-arrow { image: url(:/icons/filled/arrow_drop_down.svg); width: 24px; height: 24px; }\n"
@@ -212,7 +213,8 @@ QString inputSheet(const InputTheme &in)
         .arg(css(in.focusedBorder.color))
         .arg(pad - 5)
         .arg(pad - 5)
-        .arg(css(in.errorBorder.color), css(black), css(argbColor(0xFFFFF3E0)));
+        .arg(css(in.errorBorder.color), css(black), css(AppColors::orange50))
+        .arg(css(AppColors::grey50), css(AppColors::grey200), css(AppColors::disabledContent));
 }
 
 // The property that marks the app's own windows (applyTo).

@@ -230,6 +230,17 @@ void CustomInput::_buildEditor()
         row->addLayout(iconBox);
     }
 
+    if (!m_options.prefixText.isEmpty()) {
+        auto *prefix = WidgetKit::textLabel(m_options.prefixText, AppTypography::bodyLarge().font(), iconColor, m_field);
+        prefix->setObjectName(QStringLiteral("prefixText"));
+        auto *prefixBox = new QVBoxLayout;
+        prefixBox->setContentsMargins(0, padding, 0, 0);
+        prefixBox->addWidget(prefix);
+        prefixBox->addStretch();
+        row->addLayout(prefixBox);
+        row->setSpacing(4);
+    }
+
     auto *editorBox = new QVBoxLayout;
     editorBox->setContentsMargins(0, padding, 0, padding);
     const QString hint = m_options.hint.value_or(QString());

@@ -40,6 +40,7 @@ struct CustomInputOptions
     std::optional<QString> hint{};                    // placeholder inside the empty field
     InputType inputType = InputType::text;          // keyboard and filter unless given below
     QString icon{};                                   // Material icon name at the start; empty: none
+    QString prefixText{};                             // fixed text before the editor ("UGX "); empty: none
     FieldValidator validator{};                       // run by validate()
     bool enabled = true;
     bool readOnly = false;
@@ -84,6 +85,7 @@ public:
     void setObscured(bool obscured);
 
     QString caption() const;
+    QString hint() const { return m_options.hint.value_or(QString()); }
     InputType inputType() const { return m_options.inputType; }
     Qt::InputMethodHints keyboardHints() const;
 

@@ -1,5 +1,6 @@
 #include "core/widgets/QuantityEditor.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr QColor textDark = argbColor(0xFF1E293B);
+constexpr QColor textDark = AppColors::slate800;
 // Nine digits stay far below any stock and never overflow when read.
 constexpr int maxDigits = 9;
 

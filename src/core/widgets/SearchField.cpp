@@ -1,5 +1,6 @@
 #include "core/widgets/SearchField.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -14,11 +15,11 @@
 
 namespace {
 
-constexpr QColor border = argbColor(0xFFE5E7EB);
-constexpr QColor textDark = argbColor(0xFF111827);
-constexpr QColor textMuted = argbColor(0xFF6B7280);
-constexpr QColor iconMuted = argbColor(0xFF9CA3AF);
-constexpr QColor fieldFill = argbColor(0xFFF9FAFB);
+constexpr QColor border = AppColors::coolGray200;
+constexpr QColor textDark = AppColors::coolGray900;
+constexpr QColor textMuted = AppColors::coolGray500;
+constexpr QColor iconMuted = AppColors::coolGray400;
+constexpr QColor fieldFill = AppColors::coolGray50;
 
 } // namespace
 

@@ -17,7 +17,7 @@ namespace {
 constexpr int margin = 24;      // from the window's bottom and sides
 constexpr int minWidth = 344;
 constexpr int maxWidth = 640;
-constexpr QColor defaultText{0xF4, 0xEF, 0xF4};
+constexpr QColor defaultText = AppColors::snackBarText;
 const char *const kObjectName = "tesokaSnackBar";
 
 } // namespace

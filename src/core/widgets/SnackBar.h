@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/AppColors.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -24,7 +26,7 @@ class SnackBar : public QWidget
     Q_OBJECT
 public:
     static constexpr int defaultDurationMs = 4000;
-    static constexpr QColor defaultBackground{0x31, 0x30, 0x33};
+    static constexpr QColor defaultBackground = AppColors::snackBarFill;
 
     // Shows the message on the window of `context`; nullptr without a window.
     static SnackBar *showMessage(QWidget *context, const QString &message,

@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
 #include "core/widgets/PlaceholderScreen.h"
+#include "features/customers/screens/CustomerDetailScreen.h"
+#include "features/customers/screens/CustomerPaymentsScreen.h"
 #include "features/inventory/screens/EditProductScreen.h"
 #include "features/inventory/screens/ProductDetailScreen.h"
 #include "features/inventory/screens/ReceiveStockScreen.h"
@@ -83,9 +85,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("value");
 
-        QTest::newRow("payments without a name") << "/customers/detail/5/payments" << "name" << "Customer";
-        QTest::newRow("payments with a name") << "/customers/detail/5/payments?name=Ann%20Lee" << "name" << "Ann Lee";
-        QTest::newRow("payments keep the id") << "/customers/detail/5/payments" << "id" << "5";
         QTest::newRow("sales breakdown defaults to today") << "/more/reports/sales-breakdown" << "period" << "today";
         QTest::newRow("profit breakdown keeps the period")
             << "/more/reports/profit-breakdown?period=week" << "period" << "week";
@@ -120,6 +119,32 @@ private Q_SLOTS:
         const auto *detail = qobject_cast<ProductDetailScreen *>(router.currentPage());
         QVERIFY(detail);
         QCOMPARE(detail->id(), QString("5"));
+    }
+
+    void customerScreensGetTheirArguments_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("name"); // empty: the detail
+        QTest::newRow("detail") << "/customers/detail/5" << "";
+        QTest::newRow("payments without a name") << "/customers/detail/5/payments" << "Customer";
+        QTest::newRow("payments with a name") << "/customers/detail/5/payments?name=Ann%20Lee" << "Ann Lee";
+    }
+    void customerScreensGetTheirArguments()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, name);
+        ShellHarness harness;
+        AppRouter &router = harness.open(QStringLiteral("admin"), location);
+        if (name.isEmpty()) {
+            const auto *detail = qobject_cast<CustomerDetailScreen *>(router.currentPage());
+            QVERIFY(detail);
+            QCOMPARE(detail->id(), QString("5"));
+            return;
+        }
+        const auto *payments = qobject_cast<CustomerPaymentsScreen *>(router.currentPage());
+        QVERIFY(payments);
+        QCOMPARE(payments->id(), QString("5"));
+        QCOMPARE(payments->name(), name);
     }
 
     void absentQueriesStayAbsent()

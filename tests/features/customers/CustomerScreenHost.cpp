@@ -3,6 +3,8 @@
 #include "core/routing/AppRouter.h"
 #include "features/customers/screens/AddCustomerScreen.h"
 #include "features/customers/screens/AddEditCustomerScreen.h"
+#include "features/customers/screens/CustomerDetailScreen.h"
+#include "features/customers/screens/CustomerPaymentsScreen.h"
 #include "features/customers/screens/CustomersScreen.h"
 
 #include <QLabel>
@@ -24,11 +26,17 @@ CustomerScreenHost::CustomerScreenHost(ProviderContainer &container)
                                                    container);
               }},
         Route{.path = "/customers/detail/:id", .name = "customer-detail",
-              .builder = [](const RouterState &state) {
-                  auto *page = new QLabel(state.pathParameter(QStringLiteral("id")).value_or(QString()));
-                  page->setObjectName(QStringLiteral("customerDetail"));
-                  return page;
-              }},
+              .builder = [&container](const RouterState &state) {
+                  return new CustomerDetailScreen(state.pathParameter(QStringLiteral("id")).value_or(QString()),
+                                                  container);
+              },
+              .routes = {Route{.path = "payments", .name = "customer-payments",
+                               .builder = [&container](const RouterState &state) {
+                                   return new CustomerPaymentsScreen(
+                                       state.pathParameter(QStringLiteral("id")).value_or(QString()),
+                                       state.queryParameter(QStringLiteral("name")).value_or(QStringLiteral("Customer")),
+                                       container);
+                               }}}},
     };
     m_router = std::make_unique<AppRouter>(config);
 }

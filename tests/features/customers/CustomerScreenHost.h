@@ -9,8 +9,8 @@ class ProviderContainer;
 class QWidget;
 
 // A router with the customer book's routes: "/customers" with the list,
-// "/customers/add", "/customers/edit/:id" and a stand-in page at
-// "/customers/detail/:id" named "customerDetail" with the id in its text.
+// "/customers/add", "/customers/edit/:id", "/customers/detail/:id" and its
+// "payments" (with the query's "name", "Customer" without one).
 // (The router's headers cannot share a file with the backend double's,
 // hence this wrapper.)
 class CustomerScreenHost

@@ -143,6 +143,19 @@ private Q_SLOTS:
         QCOMPARE(sales.at(2).receiptNumber, QStringLiteral("INV-0003"));
     }
 
+    void aListedSaleCarriesItsLineTotals()
+    {
+        SaleFixture fx;
+        testing::await(fx.service().createSale(std::nullopt, std::nullopt, std::nullopt,
+                                               {SaleFixture::line("p1", 10, 2), SaleFixture::line("p2")},
+                                               std::nullopt, 500, 0, PaymentMethod::cash));
+        const QList<SaleModel> sales = testing::await(fx.service().getSales());
+        QCOMPARE(sales.size(), 1);
+        QCOMPARE(sales.at(0).items.size(), 2);
+        QCOMPARE(sales.at(0).items.at(0).total, 360.0);
+        QCOMPARE(sales.at(0).items.at(1).total, 50.0);
+    }
+
     void failuresToLoadSalesReadAsTheirTexts_data()
     {
         QTest::addColumn<BackendReply>("reply");

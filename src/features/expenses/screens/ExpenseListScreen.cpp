@@ -121,6 +121,11 @@ QWidget *ExpenseListScreen::_buildAppBar()
     m_filterToggle->setIcon(AppIcons::icon(QStringLiteral("filter_alt"), AppColors::grey800, IconStyle::outlined));
     QToolButton *refresh = addAppBarAction(bar, QStringLiteral("refresh"), tr("Refresh"), [this] { _refreshAll(); });
     refresh->setObjectName(QStringLiteral("refreshButton"));
+    QToolButton *categories = addAppBarAction(bar, QStringLiteral("category"), tr("Expense Categories"), [this] {
+        if (AppRouter *router = AppRouter::of(this))
+            router->pushNamed(QStringLiteral("expense-categories"));
+    });
+    categories->setObjectName(QStringLiteral("categoriesButton"));
     return bar;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/routing/AppRouter.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -28,13 +29,13 @@
 
 namespace {
 
-constexpr QColor textDark = argbColor(0xFF1E293B);
-constexpr QColor textMuted = argbColor(0xFF64748B);
-constexpr QColor iconMuted = argbColor(0xFF94A3B8);
-constexpr QColor border = argbColor(0xFFE2E8F0);
-constexpr QColor softFill = argbColor(0xFFF1F5F9);
-constexpr QColor totalGreen = argbColor(0xFF16A34A);
-constexpr QColor deleteRed = argbColor(0xFFDC2626);
+constexpr QColor textDark = AppColors::slate800;
+constexpr QColor textMuted = AppColors::slate500;
+constexpr QColor iconMuted = AppColors::slate400;
+constexpr QColor border = AppColors::slate200;
+constexpr QColor softFill = AppColors::slate100;
+constexpr QColor totalGreen = AppColors::positiveStrong;
+constexpr QColor deleteRed = AppColors::dangerStrong;
 
 QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {

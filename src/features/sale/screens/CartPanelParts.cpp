@@ -1,6 +1,7 @@
 #include "features/sale/screens/CartPanelParts.h"
 
 #include "core/routing/AppRouter.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -32,17 +33,17 @@ namespace sale_detail {
 
 namespace {
 
-constexpr QColor textDark = argbColor(0xFF1E293B);
-constexpr QColor textMuted = argbColor(0xFF64748B);
-constexpr QColor iconMuted = argbColor(0xFF94A3B8);
-constexpr QColor border = argbColor(0xFFE2E8F0);
-constexpr QColor divider = argbColor(0xFFF1F5F9);
-constexpr QColor softFill = argbColor(0xFFF8FAFC);
-constexpr QColor controlFill = argbColor(0xFFF1F5F9);
-constexpr QColor red = argbColor(0xFFDC2626);
-constexpr QColor redTint = argbColor(0xFFFEE2E2);
-constexpr QColor disabledFill = argbColor(0xFFE2E8F0);
-constexpr QColor disabledText = argbColor(0xFF94A3B8);
+constexpr QColor textDark = AppColors::slate800;
+constexpr QColor textMuted = AppColors::slate500;
+constexpr QColor iconMuted = AppColors::slate400;
+constexpr QColor border = AppColors::slate200;
+constexpr QColor divider = AppColors::slate100;
+constexpr QColor softFill = AppColors::slate50;
+constexpr QColor controlFill = AppColors::slate100;
+constexpr QColor red = AppColors::dangerStrong;
+constexpr QColor redTint = AppColors::dangerTint;
+constexpr QColor disabledFill = AppColors::slate200;
+constexpr QColor disabledText = AppColors::slate400;
 constexpr int panelWidth = 360;
 constexpr int tileHeight = 76;
 constexpr int thumbSize = 48;

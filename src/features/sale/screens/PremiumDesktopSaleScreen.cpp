@@ -2,6 +2,7 @@
 
 #include "core/routing/AppRouter.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -30,9 +31,9 @@ using namespace sale_detail;
 
 namespace {
 
-constexpr QColor headerTitle = argbColor(0xFF1E293B);
-constexpr QColor headerMuted = argbColor(0xFF64748B);
-constexpr QColor divider = argbColor(0xFFE2E8F0);
+constexpr QColor headerTitle = AppColors::slate800;
+constexpr QColor headerMuted = AppColors::slate500;
+constexpr QColor divider = AppColors::slate200;
 constexpr int loadingTiles = 12;
 constexpr int animationMs = 300;
 
@@ -48,7 +49,7 @@ QLabel *iconTile(QWidget *parent)
                                      parent->devicePixelRatioF()));
     tile->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2);"
                                        " border-radius: 14px;")
-                            .arg(AppTheme::cssColor(AppTheme::primaryColor), AppTheme::cssColor(argbColor(0xFFFF7A00))));
+                            .arg(AppTheme::cssColor(AppTheme::primaryColor), AppTheme::cssColor(AppColors::orangeAccent)));
     return tile;
 }
 

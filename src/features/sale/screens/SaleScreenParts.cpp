@@ -1,5 +1,6 @@
 #include "features/sale/screens/SaleScreenParts.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
@@ -17,16 +18,16 @@ namespace sale_detail {
 
 namespace {
 
-constexpr QColor red = argbColor(0xFFDC2626);
-constexpr QColor redTint = argbColor(0xFFFEE2E2);
-constexpr QColor amber = argbColor(0xFFD97706);
-constexpr QColor amberTint = argbColor(0xFFFEF3C7);
-constexpr QColor border = argbColor(0xFFE2E8F0);
-constexpr QColor textDark = argbColor(0xFF1E293B);
-constexpr QColor textMuted = argbColor(0xFF64748B);
-constexpr QColor imageFill = argbColor(0xFFF1F5F9);
-constexpr QColor iconMuted = argbColor(0xFF94A3B8);
-constexpr QColor hoverFill = argbColor(0xFFFFF7ED);
+constexpr QColor red = AppColors::dangerStrong;
+constexpr QColor redTint = AppColors::dangerTint;
+constexpr QColor amber = AppColors::warningStrong;
+constexpr QColor amberTint = AppColors::warningTint;
+constexpr QColor border = AppColors::slate200;
+constexpr QColor textDark = AppColors::slate800;
+constexpr QColor textMuted = AppColors::slate500;
+constexpr QColor imageFill = AppColors::slate100;
+constexpr QColor iconMuted = AppColors::slate400;
+constexpr QColor hoverFill = AppColors::focusFill;
 constexpr qint64 lowStockUnits = 5;
 constexpr int cardRadius = 14;
 

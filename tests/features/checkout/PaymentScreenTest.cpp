@@ -1,0 +1,286 @@
+#include "CheckoutFixture.h"
+#include "core/theme/AppColors.h"
+#include "core/theme/AppTheme.h"
+#include "core/utils/Formatters.h"
+#include "support/TestRunner.h"
+
+#include <QLabel>
+#include <QTest>
+
+// The checkout against the backend double: one method, its checks, and
+// what a completed, refused or lost sale leaves behind.
+using namespace payment_detail;
+
+namespace {
+
+QStringList labelsNamed(QWidget *root, const QString &name)
+{
+    QStringList texts;
+    for (QLabel *label : root->findChildren<QLabel *>(name))
+        texts << label->text();
+    return texts;
+}
+
+QStringList buttonsNamed(QWidget *root, const QString &name)
+{
+    QStringList texts;
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>(name))
+        texts << button->text();
+    return texts;
+}
+
+} // namespace
+
+class PaymentScreenTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void offersQuickAmounts_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::newRow("12,345") << 12345.0 << QList<double>{12345, 12400, 12900, 13000, 13400, 14000};
+        QTest::newRow("5,000") << 5000.0 << QList<double>{5000, 5500, 6000};
+        QTest::newRow("0") << 0.0 << QList<double>{0, 500, 1000};
+    }
+    void offersQuickAmounts()
+    {
+        QFETCH(double, total);
+        QFETCH(QList<double>, amounts);
+        QCOMPARE(quickAmounts(total), amounts);
+    }
+
+    void aQuickAmountShowsItsChangeAndFillsTheField()
+    {
+        CheckoutFixture fx;
+        fx.putInBasket(fx.addProduct(QStringLiteral("Flour"), "12345.00"));
+        PaymentScreen *screen = fx.openCheckout();
+        screen->_selectPaymentMethod(PaymentMethod::cash);
+        ModalOverlay *sheet = screen->_showQuickAmounts(12345);
+        QCOMPARE(buttonsNamed(sheet, "quickAmount"),
+                 QStringList({"UGX 12,345", "UGX 12,400", "UGX 12,900", "UGX 13,000", "UGX 13,400", "UGX 14,000"}));
+        QCOMPARE(labelsNamed(sheet, "quickChange"), QStringList({"Change: UGX 0", "Change: UGX 55", "Change: UGX 555",
+                                                                  "Change: UGX 655", "Change: UGX 1,055",
+                                                                  "Change: UGX 1,655"}));
+        QPointer<ModalOverlay> open(sheet);
+        fx.tap(sheet->findChildren<QAbstractButton *>("quickAmount").at(3));
+        QTRY_VERIFY(!open);
+        QCOMPARE(screen->amountInput()->text(), QString("13000"));
+        QCOMPARE(fx.checkout().state().amountPaid, std::optional(13000.0));
+        QCOMPARE(screen->changeText(), QString("UGX 655"));
+    }
+
+    void cashOpensOnTheTotalWithNoChange()
+    {
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        PaymentScreen *screen = fx.openCheckout();
+        QVERIFY(!screen->showsAmountField());
+        fx.tap(screen->methodChip(PaymentMethod::cash));
+        QVERIFY(screen->showsAmountField());
+        QCOMPARE(screen->amountInput()->text(), QString("10000"));
+        QCOMPARE(screen->changeText(), QString("UGX 0"));
+        QCOMPARE(screen->totalText(), QString("UGX 10,000"));
+
+        CheckoutFixture::type(screen->amountInput(), "12500.509");
+        QCOMPARE(screen->amountInput()->text(), QString("12500.50")); // two decimals at most
+        QCOMPARE(screen->changeText(), QString("UGX 2,501"));
+    }
+
+    void anAmountBelowTheTotalIsRefusedUnderTheField()
+    {
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::cash));
+        CheckoutFixture::type(screen->amountInput(), "9999");
+        QCOMPARE(screen->changeText(), QString()); // no change while short
+        fx.complete(screen);
+        QCOMPARE(screen->amountInput()->errorText(), std::optional<QString>("Amount must be at least UGX 10,000"));
+        QCOMPARE(fx.salePosts().size(), 0);
+        QCOMPARE(CheckoutFixture::lastSound(), QString());
+        QVERIFY(!fx.vibratedError());
+        QCOMPARE(fx.snackText(), QString());
+
+        CheckoutFixture::type(screen->amountInput(), "");
+        fx.complete(screen);
+        QCOMPARE(screen->amountInput()->errorText(), std::optional<QString>("Please enter amount received"));
+    }
+
+    void aMethodOtherThanCashHidesTheFieldAndPaysTheTotal_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("card") << int(PaymentMethod::card);
+        QTest::newRow("bank transfer") << int(PaymentMethod::transfer);
+        QTest::newRow("mobile money") << int(PaymentMethod::mobile);
+        QTest::newRow("mixed") << int(PaymentMethod::mixed);
+    }
+    void aMethodOtherThanCashHidesTheFieldAndPaysTheTotal()
+    {
+        QFETCH(int, method);
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::cash));
+        CheckoutFixture::type(screen->amountInput(), "15000");
+        fx.tap(screen->methodChip(PaymentMethod::Value(method)));
+        QVERIFY(!screen->showsAmountField());
+        QVERIFY(screen->methodChip(PaymentMethod::Value(method))->isSelected());
+        QCOMPARE(fx.checkout().state().amountPaid, std::optional(10000.0));
+        QCOMPARE(fx.checkout().state().selectedPaymentMethod, std::optional<PaymentMethod>(PaymentMethod::Value(method)));
+    }
+
+    void aPhoneIsCheckedOnlyWhenGiven()
+    {
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        screen->customerSection()->setExpanded(true);
+        CheckoutFixture::type(screen->customerPhoneInput(), "12345");
+        fx.complete(screen);
+        QCOMPARE(screen->customerPhoneInput()->errorText(),
+                 std::optional<QString>("Please enter a valid phone number (at least 10 digits)"));
+        QCOMPARE(fx.salePosts().size(), 0);
+
+        CheckoutFixture::type(screen->customerPhoneInput(), "");
+        fx.complete(screen);
+        QCOMPARE(fx.salePosts().size(), 1);
+    }
+
+    void theScreensOwnChecksRefuseWithoutSending()
+    {
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        PaymentScreen *screen = fx.openCheckout();
+        fx.complete(screen);
+        QCOMPARE(fx.snackText(), QString("Please select a payment method"));
+        QCOMPARE(fx.snackColor(), AppTheme::errorColor);
+        QVERIFY(fx.vibratedError());
+
+        fx.tap(screen->splitSwitch());
+        QVERIFY(screen->isSplitPayment());
+        fx.complete(screen);
+        QCOMPARE(fx.snackText(), QString("Please add at least one payment"));
+        QCOMPARE(fx.salePosts().size(), 0);
+
+        screen->_showAddSplitPaymentDialog(PaymentMethod::cash)->action("Add")->click();
+        QCOMPARE(screen->splitPayments().size(), 1);
+        fx.tap(screen->splitSwitch());
+        fx.tap(screen->splitSwitch());
+        QVERIFY(screen->splitPayments().isEmpty());
+        QCOMPARE(screen->paymentsCard()->rowCount(), 0);
+    }
+
+    void anEmptyBasketShowsTheBasketsOwnMessage()
+    {
+        CheckoutFixture fx;
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        fx.complete(screen);
+        QCOMPARE(fx.snackText(), fx.cart().validateCart().value_or("(no message)"));
+        QCOMPARE(fx.salePosts().size(), 0);
+    }
+
+    void aSaleEmptiesTheBasketAndOpensItsReceipt()
+    {
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::cash));
+        CheckoutFixture::type(screen->amountInput(), "20000");
+        fx.complete(screen);
+        QCOMPARE(fx.sales->size(), 1);
+        const QString id = json::displayText(fx.sales->items().front()["id"]);
+        QCOMPARE(fx.host->location(), "/receipt/" + id);
+        QVERIFY(fx.cart().state().items.isEmpty());
+        QVERIFY(CheckoutFixture::lastSound().contains("cha_ching"));
+        QCOMPARE(fx.lastSaleBody()["amount_paid"], Json(20000.0));
+        QCOMPARE(json::stringOr(fx.lastSaleBody(), "payment_method"), QString("CASH"));
+    }
+
+    void hundredthsCompareEqual()
+    {
+        CheckoutFixture fx;
+        fx.putInBasket(fx.addProduct(QStringLiteral("Tea Leaves"), "300.30"));
+        fx.putInBasket(fx.addProduct(QStringLiteral("Milk 1L"), "600.60"));
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::cash));
+        CheckoutFixture::type(screen->amountInput(), "900.90");
+        QCOMPARE(screen->changeText(), QString("UGX 0"));
+        fx.complete(screen);
+        QCOMPARE(screen ? screen->amountInput()->errorText() : std::nullopt, std::nullopt);
+        QCOMPARE(fx.sales->size(), 1);
+        QVERIFY(fx.host->location().startsWith("/receipt/"));
+    }
+
+    void anOfflineSaleIsADeferredSuccess()
+    {
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        fx.connectivity.fake.setKinds({"none"});
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        fx.complete(screen);
+        QCOMPARE(fx.snackText(), QString("Sale saved offline. Will sync when online."));
+        QCOMPARE(fx.snackColor(), AppTheme::warningColor);
+        QVERIFY(fx.cart().state().items.isEmpty());
+        const QString localId = fx.host->location().mid(QStringLiteral("/receipt/").size());
+        const auto local = DatabaseHelper::instance().getSale(localId);
+        QVERIFY(local);
+        QVERIFY(local->value("sale_number").toString().startsWith("OFFLINE-"));
+        QCOMPARE(fx.salePosts().size(), 0);
+    }
+
+    void leavingDuringTheSaleStillEmptiesTheBasketOnce()
+    {
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        fx.net.backend.scriptOnce("POST", "/sales/", BackendReply::route().held());
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        QTest::mouseClick(screen->completeButton(), Qt::LeftButton);
+        QTRY_COMPARE(fx.net.backend.heldRequestCount(), 1);
+        QCOMPARE(screen->completeButton()->text(), QString("Processing..."));
+        QVERIFY(!screen->completeButton()->isEnabled());
+        fx.host->pop();
+        QCOMPARE(fx.host->location(), QString("/sale"));
+
+        fx.net.backend.releaseHeldRequests();
+        QTRY_VERIFY(fx.cart().state().items.isEmpty());
+        QCOMPARE(fx.sales->size(), 1);
+        QCOMPARE(fx.host->location(), QString("/sale"));
+        QCOMPARE(fx.snackText(), QString());
+    }
+
+    void aRetryAfterALostReplyRecordsNothingNew()
+    {
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        AppDurations::current().receiveTimeout = std::chrono::milliseconds(300);
+        fx.net.backend.script("POST", "/sales/", BackendReply::route().held(), 2);
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        fx.complete(screen);
+        QCOMPARE(fx.sales->size(), 1);
+        QVERIFY(!fx.snackText().isEmpty()); // the failure is reported
+        QCOMPARE(fx.host->location(), QString("/payment"));
+
+        fx.complete(screen); // pressed again on the same screen
+        QCOMPARE(fx.sales->size(), 1);
+
+        fx.host->pop(); // left and opened again
+        screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        fx.complete(screen);
+        QCOMPARE(fx.sales->size(), 1);
+        QVERIFY(fx.host->location().startsWith("/receipt/"));
+        QVERIFY(fx.cart().state().items.isEmpty());
+        const QString firstId = json::stringOr(fx.salePosts().first().json(), "client_request_id");
+        for (const RecordedRequest &post : fx.salePosts())
+            QCOMPARE(json::stringOr(post.json(), "client_request_id"), firstId);
+    }
+};
+
+TESOKA_TEST(PaymentScreenTest);
+#include "PaymentScreenTest.moc"
