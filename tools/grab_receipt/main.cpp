@@ -3,47 +3,27 @@
 // offscreen) at 1280 x 900.
 //
 //   QT_QPA_PLATFORM=offscreen tesoka_grab_receipt <output folder>
-#include "core/theme/AppTheme.h"
-#include "core/utils/AppResources.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/ModalOverlay.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "features/sale/screens/ReceiptScreen.h"
 #include "support/DemoData.h"
+#include "support/ScreenGrab.h"
 #include "support/SignedInBackend.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <cstdio>
-
-namespace {
-
-bool save(QWidget &window, const QString &path)
-{
-    QTest::qWait(400); // let the dialog's entry finish
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("saved %s\n", qPrintable(path));
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    const std::optional<QDir> folder = ScreenGrab::start(app, argc, argv);
+    if (!folder)
         return 2;
-    }
-    AppResources::init();
-    AppTheme::apply(app);
-    const QDir output(QString::fromLocal8Bit(argv[1]));
+    const QDir &output = *folder;
     SignedInBackend fx;
     seedDemoData(fx.backend);
     const Json cashier = fx.backend.auth().addUser(fx.shopId(), QStringLiteral("brian"), QStringLiteral("cashier123"),
@@ -57,22 +37,18 @@ int main(int argc, char *argv[])
     }
     const QString id = json::displayText(json::member(sales.front(), "id"));
 
-    QWidget window;
-    AppTheme::applyTo(window);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // One window for both: the receipt, then its print options over it.
     auto *screen = new ReceiptScreen(id, fx.container);
-    layout->addWidget(screen);
-    window.resize(1280, 900);
-    window.show();
+    const auto window = ScreenGrab::show(screen, {1280, 900});
     auto &receipt = fx.container.read(receiptProvider, id);
-    if (!QTest::qWaitFor([&] { return !receipt.value().isLoading(); }, 10000) || receipt.value().hasError()) {
-        std::fprintf(stderr, "the receipt did not load\n");
+    const auto loaded = [&] { return !receipt.value().isLoading() && receipt.value().hasValue(); };
+    bool saved = ScreenGrab::save(window.get(), output.filePath(QStringLiteral("receipt.png")), loaded);
+    if (!saved)
         return 1;
-    }
-    bool saved = save(window, output.filePath(QStringLiteral("receipt.png")));
     QTest::mouseClick(screen->shownView()->findChild<CustomButton *>(QStringLiteral("printButton")), Qt::LeftButton);
-    saved = !ModalOverlay::openOverlays(&window).isEmpty()
-            && save(window, output.filePath(QStringLiteral("receipt-print-options.png"))) && saved;
+    const auto dialogOpen = [&] { return !ModalOverlay::openOverlays(window.get()).isEmpty(); };
+    saved = ScreenGrab::save(window.get(), output.filePath(QStringLiteral("receipt-print-options.png")), dialogOpen,
+                             {.settleMs = 400})
+            && saved;
     return saved ? 0 : 1;
 }

@@ -83,8 +83,9 @@ QHBoxLayout *row(QLabel *label, QLabel *value)
 
 QHBoxLayout *infoRow(const QString &label, const QString &value, QWidget *parent)
 {
-    return row(WidgetKit::textLabel(label, AppTypography::bodySmall().font(), labelColor, parent),
-               WidgetKit::textLabel(value, AppTypography::bodyMedium().withWeight(600).font(), valueColor, parent));
+    // The label is made before its value so the card's children read in screen order.
+    QLabel *labelText = WidgetKit::textLabel(label, AppTypography::bodySmall().font(), labelColor, parent);
+    return row(labelText, WidgetKit::textLabel(value, AppTypography::bodyMedium().withWeight(600).font(), valueColor, parent));
 }
 
 QHBoxLayout *totalRow(const QString &label, const QString &value, QWidget *parent,
@@ -93,8 +94,8 @@ QHBoxLayout *totalRow(const QString &label, const QString &value, QWidget *paren
     const QFont labelFont = emphasised ? AppTypography::titleLarge().withWeight(700).font() : AppTypography::bodyMedium().font();
     const QFont valueFont = emphasised ? AppTypography::titleLarge().withWeight(700).font()
                                        : AppTypography::bodyMedium().withWeight(600).font();
-    return row(WidgetKit::textLabel(label, labelFont, valueColor, parent),
-               WidgetKit::textLabel(value, valueFont, color, parent));
+    QLabel *labelText = WidgetKit::textLabel(label, labelFont, valueColor, parent);
+    return row(labelText, WidgetKit::textLabel(value, valueFont, color, parent));
 }
 
 QLabel *centred(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
@@ -345,7 +346,6 @@ QCoro::Task<> ReceiptScreen::_showPrintOptions(ReceiptModel receipt)
 {
     QPointer<ReceiptScreen> self(this);
     auto *dialog = new AppDialog(this, {.title = QStringLiteral("Print Receipt"), .icon = QStringLiteral("print")});
-    dialog->setObjectName(QStringLiteral("printOptionsDialog"));
     dialog->body()->addWidget(WidgetKit::textLabel(QStringLiteral("Select print option:"),
                                                    AppTypography::bodyMedium().withWeight(600).font(), valueColor,
                                                    dialog->panel()));
@@ -403,11 +403,12 @@ QCoro::Task<> ReceiptScreen::_saveAsPdf(ReceiptModel receipt)
     HapticsUtil::light();
     try {
         const PrintDocument document = _generateReceiptPdf(receipt);
-        const std::optional<QString> path = co_await FileSaver::instance().chooseSavePath(
-            this, {.title = QStringLiteral("Save Receipt"),
-                   .fileName = ReceiptDocument::pdfFileName(receipt.receiptNumber),
-                   .filterName = QStringLiteral("PDF documents"),
-                   .extension = QStringLiteral("pdf")});
+        // Named, not built in place: GCC 12 frees an aggregate's strings twice inside a co_await.
+        const FileSaver::Options options{.title = QStringLiteral("Save Receipt"),
+                                         .fileName = ReceiptDocument::pdfFileName(receipt.receiptNumber),
+                                         .filterName = QStringLiteral("PDF documents"),
+                                         .extension = QStringLiteral("pdf")};
+        const std::optional<QString> path = co_await FileSaver::instance().chooseSavePath(this, options);
         if (!self || !path)
             co_return;
         HapticsUtil::success();
