@@ -429,7 +429,8 @@ private Q_SLOTS:
         QApplication::clipboard()->clear();
         ReceiptScreen *screen = h->open();
         choose(screen, QStringLiteral("Copy to Clipboard"));
-        QCOMPARE(QApplication::clipboard()->text(), ReceiptScreen::_formatReceiptAsText(receiptModel()));
+        // The dialog's answer reaches the screen after the dialog has closed.
+        QTRY_COMPARE(QApplication::clipboard()->text(), ReceiptScreen::_formatReceiptAsText(receiptModel()));
         QCOMPARE(snackBar()->text(), QStringLiteral("Receipt copied to clipboard"));
     }
 };
