@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -30,12 +31,16 @@ int main(int argc, char *argv[])
                                                    QStringLiteral("cashier"),
                                                    {{"first_name", "Brian"}, {"last_name", "Okello"}});
     addDemoSales(fx.backend, fx.session["user"], cashier);
+    // The demo data keeps sales of its own shop too: take one of the signed-in shop's.
     const std::vector<Json> &sales = fx.backend.collection(QStringLiteral("/sales/")).items();
-    if (sales.empty()) {
+    const auto sale = std::find_if(sales.begin(), sales.end(), [&](const Json &each) {
+        return json::displayText(json::member(each, "shop_id")) == fx.shopId();
+    });
+    if (sale == sales.end()) {
         std::fprintf(stderr, "no demo sales\n");
         return 1;
     }
-    const QString id = json::displayText(json::member(sales.front(), "id"));
+    const QString id = json::displayText(json::member(*sale, "id"));
 
     // One window for both: the receipt, then its print options over it.
     auto *screen = new ReceiptScreen(id, fx.container);
@@ -52,3 +57,4 @@ int main(int argc, char *argv[])
             && saved;
     return saved ? 0 : 1;
 }
+
