@@ -36,6 +36,7 @@
 #include "features/sale/screens/BasketScreen.h"
 #include "features/sale/screens/PaymentScreen.h"
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
+#include "features/sale/screens/ReceiptScreen.h"
 #include "features/sale/screens/SalesHistoryScreen.h"
 #include "routes/AccessRules.h"
 #include "routes/AuthStateListener.h"
@@ -132,7 +133,9 @@ std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
              screen(container, [](ProviderContainer &c) { return new ForgotPasswordScreen(c); })),
         page("/payment", "payment", screen(container, [](ProviderContainer &c) { return new PaymentScreen(c); })),
         page("/basket", "basket", screen(container, [](ProviderContainer &c) { return new BasketScreen(c); })),
-        page("/receipt/:id", "receipt", pending(withId())),
+        page("/receipt/:id", "receipt", recordScreen(container, [](QString id, ProviderContainer &c) {
+                 return new ReceiptScreen(std::move(id), c);
+             })),
         page("/customers", "customers", screen(container, [](ProviderContainer &c) { return new CustomersScreen(c); })),
         page("/customers/add", "add-customer",
              screen(container, [](ProviderContainer &c) { return new AddCustomerScreen(c); })),

@@ -3,8 +3,12 @@
 #include "core/services/Printing.h"
 
 #include <QList>
+#include <QString>
 
-// Records every document handed to the print dialog instead of opening it.
+#include <stdexcept>
+
+// Records every document handed to the print dialog instead of opening it;
+// an awaited print answers `outcome`, or throws `failure` when one is set.
 // Installed while it lives.
 class RecordingPrinting : public Printing
 {
@@ -14,5 +18,15 @@ public:
 
     void printDocument(QWidget *, PrintDocument document) override { documents.append(std::move(document)); }
 
+    QCoro::Task<Outcome> print(QWidget *, PrintDocument document) override
+    {
+        documents.append(std::move(document));
+        if (!failure.isEmpty())
+            throw std::runtime_error(failure.toStdString());
+        co_return outcome;
+    }
+
     QList<PrintDocument> documents;
+    Outcome outcome = Outcome::printed;
+    QString failure;
 };

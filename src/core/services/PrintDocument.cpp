@@ -48,7 +48,9 @@ QSizeF exactPoints(const QPageSize &pageSize)
 
 bool PrintDocument::paint(QPagedPaintDevice &device) const
 {
-    device.setPageSize(pageSize);
+    const QPageSize paper = paperSize.value_or(pageSize);
+    const qreal fit = qMin(1.0, paper.size(QPageSize::Point).width() / qMax(1.0, pageSize.size(QPageSize::Point).width()));
+    device.setPageSize(paper);
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     QPainter painter;
     if (!painter.begin(&device))
@@ -57,7 +59,7 @@ bool PrintDocument::paint(QPagedPaintDevice &device) const
         if (page > 0)
             device.newPage();
         painter.save();
-        painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+        painter.scale(fit * device.logicalDpiX() / 72.0, fit * device.logicalDpiY() / 72.0);
         if (paintPage)
             paintPage(painter, page);
         painter.restore();

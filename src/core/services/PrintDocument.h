@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -20,6 +21,9 @@ struct PrintDocument
 
     QString jobName;
     QPageSize pageSize;
+    // The printer's paper when it is not the page format (a narrower roll):
+    // the pages keep their layout and are scaled down to the paper's width.
+    std::optional<QPageSize> paperSize;
     int pageCount = 1;
     PaintPage paintPage;
 

@@ -2,10 +2,13 @@
 
 #include "core/services/SystemDialog.h"
 
+#include <QCoroSignal>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
 #include <memory>
+#include <stdexcept>
 
 void QtPrinting::printDocument(QWidget *parent, PrintDocument document)
 {
@@ -18,4 +21,21 @@ void QtPrinting::printDocument(QWidget *parent, PrintDocument document)
     QObject::connect(dialog, &QDialog::accepted, dialog,
                      [printer, document = std::move(document)] { document.paint(*printer); });
     SystemDialog::open(dialog, parent);
+}
+
+QCoro::Task<Printing::Outcome> QtPrinting::print(QWidget *parent, PrintDocument document)
+{
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(document.jobName);
+    printer->setPageSize(document.paperSize.value_or(document.pageSize));
+    printer->setFullPage(true);
+    QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get());
+    dialog->setWindowTitle(document.jobName);
+    SystemDialog::open(dialog, parent);
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (result != QDialog::Accepted)
+        co_return Outcome::cancelled;
+    if (!document.paint(*printer))
+        throw std::runtime_error("The printer could not be started");
+    co_return Outcome::printed;
 }

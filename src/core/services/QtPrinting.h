@@ -8,4 +8,5 @@ class QtPrinting : public Printing
 {
 public:
     void printDocument(QWidget *parent, PrintDocument document) override;
+    QCoro::Task<Outcome> print(QWidget *parent, PrintDocument document) override;
 };
