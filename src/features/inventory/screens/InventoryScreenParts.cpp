@@ -5,6 +5,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/Formatters.h"
+#include "core/widgets/HoverGrow.h"
 #include "core/widgets/SkeletonBlock.h"
 #include "core/widgets/SkeletonPulse.h"
 #include "features/inventory/screens/ProductScreenParts.h"
@@ -261,6 +262,7 @@ PremiumProductCard::PremiumProductCard(std::function<void(const ProductModel &)>
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     m_badge = new StockBadge(this);
+    m_hoverGrow = new HoverGrow(this, [this] { _placeBadge(); });
 }
 
 void PremiumProductCard::setProduct(const ProductModel &product)
@@ -284,7 +286,7 @@ QString PremiumProductCard::categoryText() const
 QRectF PremiumProductCard::_cardRect() const
 {
     const QRectF cell = QRectF(rect()).adjusted(cardBleed, cardBleed, -cardBleed, -cardBleed);
-    const QSizeF size = cell.size() * m_scale;
+    const QSizeF size = cell.size() * m_hoverGrow->scale();
     return {cell.center().x() - size.width() / 2, cell.center().y() - size.height() / 2, size.width(), size.height()};
 }
 
@@ -306,8 +308,8 @@ void PremiumProductCard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = _cardRect();
     painter.drawPixmap(card.topLeft() - QPointF(cardBleed, cardBleed),
-                       cardBackground(card.size(), m_isHovered ? 8 : 4,
-                                      m_isHovered ? AppTheme::primaryColor.lighter(150) : border, true,
+                       cardBackground(card.size(), m_hoverGrow->isHovered() ? 8 : 4,
+                                      m_hoverGrow->isHovered() ? AppTheme::primaryColor.lighter(150) : border, true,
                                       devicePixelRatioF()));
 
     const QRectF image = _imageRect().adjusted(6, 6, -6, 0);
@@ -351,35 +353,14 @@ void PremiumProductCard::resizeEvent(QResizeEvent *)
 
 void PremiumProductCard::enterEvent(QEnterEvent *event)
 {
-    m_isHovered = true;
-    raise(); // the grown card and its shadow lie over its neighbours
-    _animateTo(1.03);
+    m_hoverGrow->enter();
     QWidget::enterEvent(event);
 }
 
 void PremiumProductCard::leaveEvent(QEvent *event)
 {
-    m_isHovered = false;
-    _animateTo(1.0);
+    m_hoverGrow->leave();
     QWidget::leaveEvent(event);
-}
-
-void PremiumProductCard::_animateTo(qreal scale)
-{
-    if (!m_scaleController) {
-        m_scaleController = new QVariantAnimation(this);
-        m_scaleController->setDuration(150);
-        m_scaleController->setEasingCurve(QEasingCurve::OutCubic);
-        connect(m_scaleController, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-            m_scale = value.toReal();
-            _placeBadge();
-            update();
-        });
-    }
-    m_scaleController->stop();
-    m_scaleController->setStartValue(m_scale);
-    m_scaleController->setEndValue(scale);
-    m_scaleController->start();
 }
 
 void PremiumProductCard::mousePressEvent(QMouseEvent *event)

@@ -4,6 +4,7 @@
 // reach them.
 
 #include "core/utils/Json.h"
+#include "core/widgets/HoverGrow.h"
 #include "core/widgets/AppDialog.h"
 #include "features/shared/models/ProductModel.h"
 #include "features/shared/models/StockState.h"
@@ -105,8 +106,8 @@ public:
     QString nameText() const { return m_product.name; }
     QString priceText() const;
     QString categoryText() const;
-    qreal scale() const { return m_scale; }
-    bool isHovered() const { return m_isHovered; }
+    qreal scale() const { return m_hoverGrow->scale(); }
+    bool isHovered() const { return m_hoverGrow->isHovered(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -120,14 +121,11 @@ private:
     QRectF _cardRect() const;
     QRectF _imageRect() const;
     void _placeBadge();
-    void _animateTo(qreal scale);
 
     std::function<void(const ProductModel &)> m_onTap;
     ProductModel m_product;
     StockBadge *m_badge = nullptr;
-    QVariantAnimation *m_scaleController = nullptr;
-    qreal m_scale = 1.0;
-    bool m_isHovered = false;
+    HoverGrow *m_hoverGrow = nullptr;
     bool m_pressed = false;
 };
 

@@ -5,6 +5,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/Formatters.h"
+#include "core/widgets/HoverGrow.h"
 #include "core/widgets/SkeletonBlock.h"
 #include "core/widgets/SkeletonPulse.h"
 #include "core/widgets/WidgetKit.h"
@@ -65,7 +66,8 @@ TillStockBadge TillStockBadge::of(qint64 stock)
 
 PremiumProductCard::PremiumProductCard(std::function<void(const ProductModel &)> onAdd,
                                        std::function<void(const QString &)> onIncrement, QWidget *parent)
-    : QWidget(parent), m_onAdd(std::move(onAdd)), m_onIncrement(std::move(onIncrement))
+    : QWidget(parent), m_onAdd(std::move(onAdd)), m_onIncrement(std::move(onIncrement)),
+      m_hoverGrow(new HoverGrow(this))
 {
     setAttribute(Qt::WA_Hover);
 }
@@ -98,7 +100,7 @@ void PremiumProductCard::_onTap()
 QRectF PremiumProductCard::_cardRect() const
 {
     const QRectF cell = QRectF(rect()).adjusted(cardBleed, cardBleed, -cardBleed, -cardBleed);
-    const QSizeF size = cell.size() * m_scale;
+    const QSizeF size = cell.size() * m_hoverGrow->scale();
     return {cell.center().x() - size.width() / 2, cell.center().y() - size.height() / 2, size.width(), size.height()};
 }
 
@@ -107,7 +109,7 @@ void PremiumProductCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = _cardRect();
-    paintShadow(painter, card, m_isHovered ? 8 : 4);
+    paintShadow(painter, card, m_hoverGrow->isHovered() ? 8 : 4);
     QPainterPath body;
     body.addRoundedRect(card, cardRadius, cardRadius);
     painter.fillPath(body, Qt::white);
@@ -120,7 +122,7 @@ void PremiumProductCard::paintEvent(QPaintEvent *)
     const QRectF image(card.left() + 8, card.top() + 8, card.width() - 16, card.height() * 0.6 - 8);
     QPainterPath imagePath;
     imagePath.addRoundedRect(image, cardRadius - 4, cardRadius - 4);
-    painter.fillPath(imagePath, m_isHovered ? hoverFill : imageFill);
+    painter.fillPath(imagePath, m_hoverGrow->isHovered() ? hoverFill : imageFill);
     const int iconSize = int(qMin(image.width(), image.height()) * 0.4);
     painter.drawPixmap(QPointF(image.center().x() - iconSize / 2.0, image.center().y() - iconSize / 2.0),
                        iconPixmap(QStringLiteral("inventory_2"), iconMuted, iconSize, this));
@@ -171,34 +173,14 @@ void PremiumProductCard::paintEvent(QPaintEvent *)
 
 void PremiumProductCard::enterEvent(QEnterEvent *event)
 {
-    m_isHovered = true;
-    raise(); // the grown card and its shadow lie over its neighbours
-    _animateTo(1.03);
+    m_hoverGrow->enter();
     QWidget::enterEvent(event);
 }
 
 void PremiumProductCard::leaveEvent(QEvent *event)
 {
-    m_isHovered = false;
-    _animateTo(1.0);
+    m_hoverGrow->leave();
     QWidget::leaveEvent(event);
-}
-
-void PremiumProductCard::_animateTo(qreal scale)
-{
-    if (!m_scaleController) {
-        m_scaleController = new QVariantAnimation(this);
-        m_scaleController->setDuration(WidgetKit::controlAnimationMs);
-        m_scaleController->setEasingCurve(QEasingCurve::OutCubic);
-        connect(m_scaleController, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-            m_scale = value.toReal();
-            update();
-        });
-    }
-    m_scaleController->stop();
-    m_scaleController->setStartValue(m_scale);
-    m_scaleController->setEndValue(scale);
-    m_scaleController->start();
 }
 
 void PremiumProductCard::mousePressEvent(QMouseEvent *event)

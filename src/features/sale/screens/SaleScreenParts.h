@@ -5,6 +5,8 @@
 
 #include "features/shared/models/ProductModel.h"
 
+#include "core/widgets/HoverGrow.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -48,7 +50,7 @@ public:
     TillStockBadge stockBadge() const { return TillStockBadge::of(m_product.quantity); }
     bool hasCartBorder() const { return m_cartQuantity > 0; }
     QString priceText() const;
-    qreal scale() const { return m_scale; }
+    qreal scale() const { return m_hoverGrow->scale(); }
 
     void _onTap();
 
@@ -61,15 +63,12 @@ protected:
 
 private:
     QRectF _cardRect() const;
-    void _animateTo(qreal scale);
 
     std::function<void(const ProductModel &)> m_onAdd;
     std::function<void(const QString &)> m_onIncrement;
     ProductModel m_product;
     qint64 m_cartQuantity = 0;
-    QVariantAnimation *m_scaleController = nullptr;
-    qreal m_scale = 1.0;
-    bool m_isHovered = false;
+    HoverGrow *m_hoverGrow = nullptr;
     bool m_pressed = false;
 };
 
