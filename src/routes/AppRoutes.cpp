@@ -14,6 +14,7 @@
 #include "features/auth/screens/ProfileScreen.h"
 #include "features/auth/screens/SignupScreen.h"
 #include "features/auth/screens/SplashScreen.h"
+#include "features/cashflow/screens/CashflowListScreen.h"
 #include "features/customers/screens/AddCustomerScreen.h"
 #include "features/customers/screens/AddEditCustomerScreen.h"
 #include "features/customers/screens/CustomerDetailScreen.h"
@@ -210,7 +211,8 @@ ShellBranch moreBranch(ProviderContainer &container)
                          page("categories", "expense-categories",
                               screen(container, [](ProviderContainer &c) { return new ExpenseCategoriesScreen(c); }))}),
                    page("cashdrawer", "cashdrawer", pending()),
-                   page("cashflow", "cashflow", pending(),
+                   page("cashflow", "cashflow",
+                        screen(container, [](ProviderContainer &c) { return new CashflowListScreen(c); }),
                         {page("add", "add-cashflow", pending()),
                          Route{.path = "edit/:id", .name = "edit-cashflow", .redirect = always("/more/cashflow")},
                          page("categories", "cashflow-categories", pending())}),
