@@ -1,8 +1,11 @@
 // Shows the cash book against the demo entries and saves each screen as a
 // 1280 x 720 PNG (QWidget::grab, offscreen): the list with its summary band,
-// and its filter dialog.
+// its filter dialog, the entry form and the categories.
 //
 //   QT_QPA_PLATFORM=offscreen tesoka_grab_cashflow <output folder>
+#include "core/widgets/CustomInput.h"
+#include "features/cashflow/screens/AddCashflowScreen.h"
+#include "features/cashflow/screens/CashflowCategoriesScreen.h"
 #include "features/cashflow/screens/CashflowListScreen.h"
 #include "features/shared/providers/CashflowProviders.h"
 #include "support/DemoData.h"
@@ -10,6 +13,7 @@
 #include "support/SignedInBackend.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QToolButton>
 
@@ -46,6 +50,20 @@ int main(int argc, char *argv[])
     auto *filtered = new CashflowListScreen(fx.container);
     saved = ScreenGrab::grab(filtered, output.filePath(QStringLiteral("cashflow-filter.png")), loaded,
                              {.prepare = [filtered] { filtered->filterButton()->click(); }})
+            && saved;
+
+    auto *form = new AddCashflowScreen(fx.container);
+    saved = ScreenGrab::grab(form, output.filePath(QStringLiteral("add-cashflow.png")),
+                             [form] { return form->categoryState() == QLatin1String("dropdown"); },
+                             {.prepare = [form] {
+                                 form->categoryDropdown()->setCurrentIndex(0);
+                                 form->amountInput()->setText(QStringLiteral("50000"));
+                                 form->descriptionInput()->setText(QStringLiteral("Morning float"));
+                             }})
+            && saved;
+    auto *categories = new CashflowCategoriesScreen(fx.container);
+    saved = ScreenGrab::grab(categories, output.filePath(QStringLiteral("cashflow-categories.png")),
+                             [categories] { return categories->bodyView() == QLatin1String("tabs"); })
             && saved;
     return saved ? 0 : 1;
 }

@@ -3,10 +3,12 @@
 #include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
+#include "core/theme/AppTypography.h"
 #include "core/utils/Exceptions.h"
 #include "core/widgets/BusySpinner.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/SnackBar.h"
+#include "core/widgets/WheelGuard.h"
 #include "core/widgets/WidgetKit.h"
 
 #include <QLabel>
@@ -85,6 +87,58 @@ QWidget *centredSpinner()
     column->addWidget(new BusySpinner(36, AppColors::primary), 0, Qt::AlignHCenter);
     column->addStretch();
     return page;
+}
+
+QWidget *labelled(const QString &caption, QWidget *field)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(WidgetKit::textLabel(caption, AppTypography::labelLarge().withWeight(500).font(),
+                                           AppColors::textPrimary));
+    column->addWidget(field);
+    return box;
+}
+
+QComboBox *dropdown(const QString &objectName)
+{
+    auto *combo = new QComboBox;
+    combo->setObjectName(objectName);
+    combo->setMinimumHeight(48);
+    combo->setFont(AppTypography::bodyMedium().font());
+    WheelGuard::install(combo);
+    return combo;
+}
+
+QWidget *switchRow(const QString &title, const QString &subtitle, QAbstractButton *toggle)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(WidgetKit::textLabel(title, AppTypography::bodyLarge().withWeight(500).font(), AppColors::textPrimary));
+    if (!subtitle.isEmpty())
+        texts->addWidget(WidgetKit::textLabel(subtitle, AppTypography::bodySmall().font(), AppColors::textSecondary));
+    layout->addLayout(texts, 1);
+    layout->addWidget(toggle);
+    return row;
+}
+
+QWidget *centredScrollingForm(QWidget *form)
+{
+    auto *page = new QWidget;
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addStretch(1);
+    centre->addWidget(form, 100); // up to the form's maximum width, centred
+    centre->addStretch(1);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    return scroll;
 }
 
 void showSuccess(QWidget *screen, const QString &text)
