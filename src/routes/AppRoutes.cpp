@@ -14,6 +14,8 @@
 #include "features/auth/screens/ProfileScreen.h"
 #include "features/auth/screens/SignupScreen.h"
 #include "features/auth/screens/SplashScreen.h"
+#include "features/creditors/screens/CreditorDetailScreen.h"
+#include "features/creditors/screens/CreditorsScreen.h"
 #include "features/customers/screens/AddCustomerScreen.h"
 #include "features/customers/screens/AddEditCustomerScreen.h"
 #include "features/customers/screens/CustomerDetailScreen.h"
@@ -146,8 +148,10 @@ std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
         page("/customers/edit/:id", "edit-customer", recordScreen(container, [](QString id, ProviderContainer &c) {
                  return new AddEditCustomerScreen(std::move(id), c);
              })),
-        page("/creditors", "creditors", pending()),
-        page("/creditors/:id", "creditor-detail", pending(withId())),
+        page("/creditors", "creditors", screen(container, [](ProviderContainer &c) { return new CreditorsScreen(c); })),
+        page("/creditors/:id", "creditor-detail", recordScreen(container, [](QString id, ProviderContainer &c) {
+                 return new CreditorDetailScreen(std::move(id), c);
+             })),
     };
 }
 

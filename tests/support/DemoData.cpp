@@ -86,7 +86,7 @@ struct DemoSale
 {
     bool byCashier; // else by the admin
     const char *method;
-    DemoSaleLine lines[3]; // a quantity of 0 ends the lines
+    DemoSaleLine lines[5]; // a quantity of 0 ends the lines
     double paidShare; // of the total: 1 paid, 0 unpaid
     const char *customer; // nullptr: none
     int hoursAgo;
@@ -99,6 +99,8 @@ const DemoSale demoSales[] = {
     {false, "CARD", {{1, 2}}, 1.0, "Grace Namutebi", 26},
     {true, "CREDIT", {{5, 4}, {4, 2}}, 0.5, "Okello Traders", 50},
     {false, "CREDIT", {{2, 6}}, 0.0, "Okello Traders", 120},
+    {true, "CASH", {{7, 2}}, 1.0, "Okello Traders", 150},
+    {false, "CREDIT", {{0, 3}, {1, 2}, {3, 4}, {5, 1}, {8, 2}}, 0.0, "Okello Traders", 200},
     {true, "CASH", {{4, 1}}, 1.0, nullptr, 340},
 };
 
@@ -304,7 +306,19 @@ void seedExpenses(BackendDouble &backend, const QString &shopId)
     }
 }
 
-Json demoSaleBody(const DemoSale &sale)
+// The id of the customer of that name in "/customers/", null without one.
+Json customerIdOf(BackendDouble &backend, const char *name)
+{
+    if (!name || !backend.hasCollection(QStringLiteral("/customers/")))
+        return Json();
+    for (const Json &customer : backend.collection(QStringLiteral("/customers/")).items()) {
+        if (customer["name"] == name)
+            return customer["id"];
+    }
+    return Json();
+}
+
+Json demoSaleBody(const DemoSale &sale, Json customerId)
 {
     Json lines = Json::array();
     double total = 0;
@@ -330,7 +344,8 @@ Json demoSaleBody(const DemoSale &sale)
                 {"total", total},
                 {"payment_method", sale.method},
                 {"amount_paid", total * sale.paidShare},
-                {"customer_name", sale.customer ? Json(sale.customer) : Json()}};
+                {"customer_name", sale.customer ? Json(sale.customer) : Json()},
+                {"customer_id", std::move(customerId)}};
 }
 
 } // namespace
@@ -340,7 +355,7 @@ void addDemoSales(BackendDouble &backend, const Json &admin, const Json &cashier
     const QDateTime now = Clock::now();
     // Oldest first, so the invoice numbers rise with time.
     for (auto it = std::rbegin(demoSales); it != std::rend(demoSales); ++it)
-        addSale(backend, demoSaleBody(*it), it->byCashier ? cashier : admin, now.addSecs(-3600LL * it->hoursAgo));
+        addSale(backend, demoSaleBody(*it, customerIdOf(backend, it->customer)), it->byCashier ? cashier : admin, now.addSecs(-3600LL * it->hoursAgo));
 }
 
 DemoSignIn seedDemoData(BackendDouble &backend)

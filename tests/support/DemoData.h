@@ -26,5 +26,7 @@ struct DemoSignIn
 DemoSignIn seedDemoData(BackendDouble &backend);
 
 // The demo's past sales, made by these two users (records of BackendAuth),
-// over the last two weeks. installSaleRoutes must have run.
+// over the last two weeks, each with its customer's id when "/customers/"
+// holds the customer (Okello Traders: three credit sales, one of five lines,
+// and a cash sale). installSaleRoutes must have run.
 void addDemoSales(BackendDouble &backend, const Json &admin, const Json &cashier);
