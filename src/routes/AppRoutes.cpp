@@ -33,6 +33,7 @@
 #include "features/inventory/screens/ReceiveStockScreen.h"
 #include "features/inventory/screens/StockMovementHistoryScreen.h"
 #include "features/inventory/screens/UnitsManagementScreen.h"
+#include "features/more/screens/CashDrawerScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
 #include "features/sale/screens/BasketScreen.h"
@@ -213,7 +214,8 @@ ShellBranch moreBranch(ProviderContainer &container)
                           })),
                          page("categories", "expense-categories",
                               screen(container, [](ProviderContainer &c) { return new ExpenseCategoriesScreen(c); }))}),
-                   page("cashdrawer", "cashdrawer", pending()),
+                   page("cashdrawer", "cashdrawer",
+                        screen(container, [](ProviderContainer &c) { return new CashDrawerScreen(c); })),
                    page("cashflow", "cashflow", pending(),
                         {page("add", "add-cashflow", pending()),
                          Route{.path = "edit/:id", .name = "edit-cashflow", .redirect = always("/more/cashflow")},

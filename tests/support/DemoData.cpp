@@ -9,6 +9,7 @@
 #include "SupplierRoutes.h"
 #include "DashboardRoutes.h"
 #include "ExpenseRoutes.h"
+#include "CashflowRoutes.h"
 
 #include "core/utils/Clock.h"
 
@@ -358,6 +359,46 @@ void addDemoSales(BackendDouble &backend, const Json &admin, const Json &cashier
         addSale(backend, demoSaleBody(*it, customerIdOf(backend, it->customer)), it->byCashier ? cashier : admin, now.addSecs(-3600LL * it->hoursAgo));
 }
 
+void addDemoCashDrawerDay(BackendDouble &backend, const Json &user)
+{
+    installSaleRoutes(backend);
+    const QDateTime now = Clock::now();
+    const QDate today = now.date();
+    const std::string day = json::toStd(today.toString(Qt::ISODate));
+    const Json shopId = json::member(user, "shop_id");
+    setOpeningBalance(backend, today, QStringLiteral("250000.00"));
+    // 9,500 paid with 10,000: the drawer keeps 9,500.
+    addSale(backend,
+            Json{{"items", {{{"product_id", "6"}, {"product_name", "Rice 1kg"}, {"quantity", 2}, {"unit_price", 4500.0},
+                             {"subtotal", 9000.0}},
+                            {{"product_id", "1"}, {"product_name", "Mineral Water 500ml"}, {"quantity", 1},
+                             {"unit_price", 500.0}, {"subtotal", 500.0}}}},
+                 {"subtotal", 9500.0},
+                 {"total", 9500.0},
+                 {"payment_method", "CASH"},
+                 {"amount_paid", 10000.0}},
+            user, now.addSecs(-600));
+    addSale(backend,
+            Json{{"items", {{{"product_id", "9"}, {"product_name", "Toothpaste 100ml"}, {"quantity", 2},
+                             {"unit_price", 4500.0}, {"subtotal", 9000.0}}}},
+                 {"subtotal", 9000.0},
+                 {"total", 9000.0},
+                 {"payment_method", "CARD"},
+                 {"amount_paid", 9000.0}},
+            user, now.addSecs(-300));
+    addCashflow(backend, {{"title", "Float from the bank"}, {"description", "Float from the bank"},
+                          {"amount", "100000.00"}, {"type", "in"}, {"transaction_date", day},
+                          {"payment_method", "cash"}, {"shop_id", shopId}});
+    addCashflow(backend, {{"title", "Cleaning supplies"}, {"description", "Cleaning supplies"},
+                          {"amount", "8000.00"}, {"type", "out"}, {"transaction_date", day},
+                          {"payment_method", "cash"}, {"shop_id", shopId}});
+    addExpense(backend, {{"title", "Boda boda to the market"}, {"amount", "6000.00"}, {"incurred_on", day},
+                         {"payment_method", "Cash"}, {"is_paid", true}, {"payment_date", day}, {"shop_id", shopId}});
+    addExpense(backend, {{"title", "Airtime for deliveries"}, {"amount", "10000.00"}, {"incurred_on", day},
+                         {"payment_method", "Mobile Money"}, {"is_paid", true}, {"payment_date", day},
+                         {"shop_id", shopId}});
+}
+
 DemoSignIn seedDemoData(BackendDouble &backend)
 {
     // Fixed demo values: the demo backend only listens on 127.0.0.1.
@@ -370,5 +411,6 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     seedExpenses(backend, shopId);
     addDemoSales(backend, *backend.auth().user(signIn.adminUsername, shopId),
                  *backend.auth().user(signIn.cashierUsername, shopId));
+    addDemoCashDrawerDay(backend, *backend.auth().user(signIn.adminUsername, shopId));
     return signIn;
 }
