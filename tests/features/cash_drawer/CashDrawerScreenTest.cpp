@@ -68,6 +68,26 @@ private slots:
         QCOMPARE(f.shownRows().at(2), QStringLiteral("Fuel|-UGX 3,000|12:00 AM"));
     }
 
+    void onlyTheCashKeptIsCounted()
+    {
+        CashDrawerFixture f;
+        const QDate today = CashDrawerFixture::today();
+        f.addDaySale(today, {{"payment_method", "CASH"}, {"total", 9500.0}, {"amount_paid", 10000.0}});
+        f.addDaySale(today, {{"payment_method", "CASH"}, {"total", 1000.0}, {"amount_paid", 1000.0},
+                             {"payments", {{{"payment_method", "CARD"}, {"amount", 500.0}},
+                                           {{"payment_method", "MOBILE_MONEY"}, {"amount", 500.0}}}}});
+        f.addDaySale(today, {{"payment_method", "CASH"}, {"total", 1000.0}, {"amount_paid", 1000.0},
+                             {"payments", {{{"payment_method", "CASH"}, {"amount", 600.0}},
+                                           {{"payment_method", "CARD"}, {"amount", 400.0}}}}});
+        f.open();
+        QStringList amounts;
+        for (const QString &row : f.shownRows())
+            amounts << row.section(QLatin1Char('|'), 1, 1);
+        amounts.sort();
+        QCOMPARE(amounts, (QStringList{"+UGX 600", "+UGX 9,500"}));
+        QCOMPARE(f.figure("moneyIn"), QStringLiteral("UGX 10,100"));
+    }
+
     void moreOutThanInIsRed()
     {
         CashDrawerFixture f;
