@@ -17,6 +17,8 @@
 #include "features/cashflow/screens/AddCashflowScreen.h"
 #include "features/cashflow/screens/CashflowCategoriesScreen.h"
 #include "features/cashflow/screens/CashflowListScreen.h"
+#include "features/creditors/screens/CreditorDetailScreen.h"
+#include "features/creditors/screens/CreditorsScreen.h"
 #include "features/customers/screens/AddCustomerScreen.h"
 #include "features/customers/screens/AddEditCustomerScreen.h"
 #include "features/customers/screens/CustomerDetailScreen.h"
@@ -34,6 +36,7 @@
 #include "features/inventory/screens/ReceiveStockScreen.h"
 #include "features/inventory/screens/StockMovementHistoryScreen.h"
 #include "features/inventory/screens/UnitsManagementScreen.h"
+#include "features/more/screens/CashDrawerScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
 #include "features/sale/screens/BasketScreen.h"
@@ -149,8 +152,10 @@ std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
         page("/customers/edit/:id", "edit-customer", recordScreen(container, [](QString id, ProviderContainer &c) {
                  return new AddEditCustomerScreen(std::move(id), c);
              })),
-        page("/creditors", "creditors", pending()),
-        page("/creditors/:id", "creditor-detail", pending(withId())),
+        page("/creditors", "creditors", screen(container, [](ProviderContainer &c) { return new CreditorsScreen(c); })),
+        page("/creditors/:id", "creditor-detail", recordScreen(container, [](QString id, ProviderContainer &c) {
+                 return new CreditorDetailScreen(std::move(id), c);
+             })),
     };
 }
 
@@ -212,7 +217,8 @@ ShellBranch moreBranch(ProviderContainer &container)
                           })),
                          page("categories", "expense-categories",
                               screen(container, [](ProviderContainer &c) { return new ExpenseCategoriesScreen(c); }))}),
-                   page("cashdrawer", "cashdrawer", pending()),
+                   page("cashdrawer", "cashdrawer",
+                        screen(container, [](ProviderContainer &c) { return new CashDrawerScreen(c); })),
                    page("cashflow", "cashflow",
                         screen(container, [](ProviderContainer &c) { return new CashflowListScreen(c); }),
                         {page("add", "add-cashflow",

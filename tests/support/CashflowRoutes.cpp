@@ -6,10 +6,29 @@
 
 #include <QDate>
 
+#include <map>
+
 namespace {
 
 const QString path = QStringLiteral("/cashflow/");
 const QString categoriesPath = QStringLiteral("/cashflow-categories/");
+
+// The opening balance of each day, kept by the backend as its child.
+class OpeningBalances : public QObject
+{
+public:
+    explicit OpeningBalances(BackendDouble &backend) : QObject(&backend)
+    {
+        setObjectName(QStringLiteral("cashflowOpeningBalances"));
+    }
+    static OpeningBalances &of(BackendDouble &backend)
+    {
+        auto *book = backend.findChild<QObject *>(QStringLiteral("cashflowOpeningBalances"), Qt::FindDirectChildrenOnly);
+        return book ? *static_cast<OpeningBalances *>(book) : *new OpeningBalances(backend);
+    }
+
+    std::map<QString, QString> byDay; // "yyyy-MM-dd" -> decimal text
+};
 
 std::string today()
 {
@@ -189,6 +208,13 @@ CollectionStore &installCashflowRoutes(BackendDouble &backend)
     });
     backend.route(QStringLiteral("POST"), path + QStringLiteral(":id/void/"),
                   [entries](const RouteContext &context) { return voidEntry(*entries, context); });
+    OpeningBalances *balances = &OpeningBalances::of(backend);
+    backend.route(QStringLiteral("GET"), path + QStringLiteral("opening-balance/"), [balances](const RouteContext &context) {
+        const QString day = context.request.queryValue(QStringLiteral("date")).value_or(QString());
+        const auto found = balances->byDay.find(day);
+        const QString amount = found == balances->byDay.end() ? QStringLiteral("0.00") : found->second;
+        return BackendReply::json(200, Json{{"opening_balance", json::toStd(amount)}});
+    });
     return store;
 }
 
@@ -204,4 +230,10 @@ Json addCashflowCategory(BackendDouble &backend, const QString &name, const QStr
     Json category{{"name", json::toStd(name)}, {"type", json::toStd(type)}, {"description", nullptr},
                   {"is_active", true}, {"shop", nullptr}};
     return categories(backend).add(over(category, members));
+}
+
+void setOpeningBalance(BackendDouble &backend, const QDate &day, const QString &amount)
+{
+    installCashflowRoutes(backend);
+    OpeningBalances::of(backend).byDay[day.toString(QStringLiteral("yyyy-MM-dd"))] = amount;
 }

@@ -2,6 +2,9 @@
 
 #include "core/utils/Json.h"
 
+#include <QDate>
+#include <QString>
+
 class BackendDouble;
 class CollectionStore;
 
@@ -14,6 +17,8 @@ class CollectionStore;
 //   answers 201 with the stored entry, or 400 {"detail": ...} without a
 //   numeric "amount"; POST ":id/void/" {"reason"} voids it (400 without a
 //   reason), so it leaves the lists;
+// - GET "/cashflow/opening-balance/" with "date" answers {"opening_balance"}
+//   with the decimal text set for that day, "0.00" for any other;
 // - "/cashflow-categories/": GET (filtered by "type"), POST, PUT ":id/" and
 //   DELETE ":id/" (204); "name" and "type" are required.
 CollectionStore &installCashflowRoutes(BackendDouble &backend);
@@ -25,3 +30,5 @@ Json addCashflow(BackendDouble &backend, const Json &members);
 // unless members say otherwise.
 Json addCashflowCategory(BackendDouble &backend, const QString &name, const QString &type,
                          const Json &members = Json::object());
+// The opening balance answered for the day, as decimal text ("50000.00").
+void setOpeningBalance(BackendDouble &backend, const QDate &day, const QString &amount);

@@ -87,7 +87,7 @@ struct DemoSale
 {
     bool byCashier; // else by the admin
     const char *method;
-    DemoSaleLine lines[3]; // a quantity of 0 ends the lines
+    DemoSaleLine lines[5]; // a quantity of 0 ends the lines
     double paidShare; // of the total: 1 paid, 0 unpaid
     const char *customer; // nullptr: none
     int hoursAgo;
@@ -100,6 +100,8 @@ const DemoSale demoSales[] = {
     {false, "CARD", {{1, 2}}, 1.0, "Grace Namutebi", 26},
     {true, "CREDIT", {{5, 4}, {4, 2}}, 0.5, "Okello Traders", 50},
     {false, "CREDIT", {{2, 6}}, 0.0, "Okello Traders", 120},
+    {true, "CASH", {{7, 2}}, 1.0, "Okello Traders", 150},
+    {false, "CREDIT", {{0, 3}, {1, 2}, {3, 4}, {5, 1}, {8, 2}}, 0.0, "Okello Traders", 200},
     {true, "CASH", {{4, 1}}, 1.0, nullptr, 340},
 };
 
@@ -371,7 +373,19 @@ void seedCashflow(BackendDouble &backend, const QString &shopId)
     }
 }
 
-Json demoSaleBody(const DemoSale &sale)
+// The id of the customer of that name in "/customers/", null without one.
+Json customerIdOf(BackendDouble &backend, const char *name)
+{
+    if (!name || !backend.hasCollection(QStringLiteral("/customers/")))
+        return Json();
+    for (const Json &customer : backend.collection(QStringLiteral("/customers/")).items()) {
+        if (customer["name"] == name)
+            return customer["id"];
+    }
+    return Json();
+}
+
+Json demoSaleBody(const DemoSale &sale, Json customerId)
 {
     Json lines = Json::array();
     double total = 0;
@@ -397,7 +411,8 @@ Json demoSaleBody(const DemoSale &sale)
                 {"total", total},
                 {"payment_method", sale.method},
                 {"amount_paid", total * sale.paidShare},
-                {"customer_name", sale.customer ? Json(sale.customer) : Json()}};
+                {"customer_name", sale.customer ? Json(sale.customer) : Json()},
+                {"customer_id", std::move(customerId)}};
 }
 
 } // namespace
@@ -407,7 +422,47 @@ void addDemoSales(BackendDouble &backend, const Json &admin, const Json &cashier
     const QDateTime now = Clock::now();
     // Oldest first, so the invoice numbers rise with time.
     for (auto it = std::rbegin(demoSales); it != std::rend(demoSales); ++it)
-        addSale(backend, demoSaleBody(*it), it->byCashier ? cashier : admin, now.addSecs(-3600LL * it->hoursAgo));
+        addSale(backend, demoSaleBody(*it, customerIdOf(backend, it->customer)), it->byCashier ? cashier : admin, now.addSecs(-3600LL * it->hoursAgo));
+}
+
+void addDemoCashDrawerDay(BackendDouble &backend, const Json &user)
+{
+    installSaleRoutes(backend);
+    const QDateTime now = Clock::now();
+    const QDate today = now.date();
+    const std::string day = json::toStd(today.toString(Qt::ISODate));
+    const Json shopId = json::member(user, "shop_id");
+    setOpeningBalance(backend, today, QStringLiteral("250000.00"));
+    // 9,500 paid with 10,000: the drawer keeps 9,500.
+    addSale(backend,
+            Json{{"items", {{{"product_id", "6"}, {"product_name", "Rice 1kg"}, {"quantity", 2}, {"unit_price", 4500.0},
+                             {"subtotal", 9000.0}},
+                            {{"product_id", "1"}, {"product_name", "Mineral Water 500ml"}, {"quantity", 1},
+                             {"unit_price", 500.0}, {"subtotal", 500.0}}}},
+                 {"subtotal", 9500.0},
+                 {"total", 9500.0},
+                 {"payment_method", "CASH"},
+                 {"amount_paid", 10000.0}},
+            user, now.addSecs(-600));
+    addSale(backend,
+            Json{{"items", {{{"product_id", "9"}, {"product_name", "Toothpaste 100ml"}, {"quantity", 2},
+                             {"unit_price", 4500.0}, {"subtotal", 9000.0}}}},
+                 {"subtotal", 9000.0},
+                 {"total", 9000.0},
+                 {"payment_method", "CARD"},
+                 {"amount_paid", 9000.0}},
+            user, now.addSecs(-300));
+    addCashflow(backend, {{"title", "Float from the bank"}, {"description", "Float from the bank"},
+                          {"amount", "100000.00"}, {"type", "in"}, {"transaction_date", day},
+                          {"payment_method", "cash"}, {"shop_id", shopId}});
+    addCashflow(backend, {{"title", "Cleaning supplies"}, {"description", "Cleaning supplies"},
+                          {"amount", "8000.00"}, {"type", "out"}, {"transaction_date", day},
+                          {"payment_method", "cash"}, {"shop_id", shopId}});
+    addExpense(backend, {{"title", "Boda boda to the market"}, {"amount", "6000.00"}, {"incurred_on", day},
+                         {"payment_method", "Cash"}, {"is_paid", true}, {"payment_date", day}, {"shop_id", shopId}});
+    addExpense(backend, {{"title", "Airtime for deliveries"}, {"amount", "10000.00"}, {"incurred_on", day},
+                         {"payment_method", "Mobile Money"}, {"is_paid", true}, {"payment_date", day},
+                         {"shop_id", shopId}});
 }
 
 DemoSignIn seedDemoData(BackendDouble &backend)
@@ -423,5 +478,6 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     seedCashflow(backend, shopId);
     addDemoSales(backend, *backend.auth().user(signIn.adminUsername, shopId),
                  *backend.auth().user(signIn.cashierUsername, shopId));
+    addDemoCashDrawerDay(backend, *backend.auth().user(signIn.adminUsername, shopId));
     return signIn;
 }

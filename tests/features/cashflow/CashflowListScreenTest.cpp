@@ -1,5 +1,6 @@
 #include "CashflowFixture.h"
 #include "CashflowShell.h"
+#include "features/more/screens/CashDrawerScreen.h"
 
 #include "core/database/DatabaseHelper.h"
 #include "core/services/OfflineQueueService.h"
@@ -336,6 +337,18 @@ private Q_SLOTS:
         router.pop();
         screen->categoriesButton()->click();
         QCOMPARE(router.location(), QStringLiteral("/more/cashflow/categories"));
+    }
+
+    void theDrawersCashBookActionOpensTheList()
+    {
+        CashflowShell shell;
+        AppRouter &router = shell.open(QStringLiteral("/more/cashdrawer"));
+        auto *drawer = router.rootWidget()->findChild<CashDrawerScreen *>();
+        QVERIFY(drawer);
+        QCOMPARE(drawer->cashBookButton()->toolTip(), QStringLiteral("Cash Book"));
+        drawer->cashBookButton()->click();
+        QCOMPARE(router.location(), QStringLiteral("/more/cashflow"));
+        QTRY_VERIFY(router.rootWidget()->findChild<CashflowListScreen *>());
     }
 
     void aDrawerEntryIsListedUncategorizedUnderCashIn()
