@@ -33,6 +33,7 @@
 #include "features/inventory/screens/UnitsManagementScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
+#include "features/purchases/screens/PurchasesScreen.h"
 #include "features/sale/screens/BasketScreen.h"
 #include "features/sale/screens/PaymentScreen.h"
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
@@ -226,7 +227,8 @@ ShellBranch moreBranch(ProviderContainer &container)
                    page("returns", "returns", pending(),
                         {page("add", "add-return", pending()),
                          page("detail/:id", "return-detail", pending(withId()))}),
-                   page("purchases", "purchases", pending())})},
+                   page("purchases", "purchases",
+                        screen(container, [](ProviderContainer &c) { return new PurchasesScreen(c); }))})},
             {}};
 }
 
