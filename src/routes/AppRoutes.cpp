@@ -39,6 +39,7 @@
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
 #include "features/sale/screens/ReceiptScreen.h"
 #include "features/sale/screens/SalesHistoryScreen.h"
+#include "features/suppliers/screens/SuppliersScreen.h"
 #include "routes/AccessRules.h"
 #include "routes/AuthStateListener.h"
 
@@ -242,7 +243,8 @@ ShellRoute shell(ProviderContainer &container)
                {page("history", "sale-history",
                      screen(container, [](ProviderContainer &c) { return new SalesHistoryScreen(c); }))})},
          {}},
-        {{page("/supplier", "supplier", pending(),
+        {{page("/supplier", "supplier",
+               screen(container, [](ProviderContainer &c) { return new SuppliersScreen(c); }),
                {page("cart", "cart", pending()), page("orders", "order-history", pending()),
                 page("orders/:id", "order-detail", pending(withId()))})},
          {}},

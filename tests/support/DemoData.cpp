@@ -321,11 +321,21 @@ void seedBackOffice(BackendDouble &backend)
     installSupplierRoutes(backend);
     QStringList supplierIds;
     QStringList supplierNames;
-    for (const Json &supplier : {addSupplier(backend, Json{{"name", "Kampala Wholesale Ltd"}, {"phone", "+256414555666"}}),
-                                 addSupplier(backend, Json{{"name", "Jinja Fresh Supplies"}, {"phone", "+256434777888"}})}) {
+    for (const Json &supplier : {addSupplier(backend, Json{{"name", "Kampala Wholesale Ltd"}, {"phone", "+256414555666"},
+                                                          {"company", "Kampala Wholesale Ltd"},
+                                                          {"email", "orders@kampalawholesale.example.com"},
+                                                          {"address", "Plot 14, Nakivubo Road, Kampala"}}),
+                                 addSupplier(backend, Json{{"name", "Jinja Fresh Supplies"}, {"phone", "+256434777888"},
+                                                          {"address", "Main Street, Jinja"},
+                                                          {"notes", "Delivers fruit and juice on Tuesdays"}})}) {
         supplierIds << json::displayText(supplier["id"]);
         supplierNames << json::displayText(supplier["name"]);
     }
+    // Two more that owe nothing: one without a phone, one no longer supplying.
+    addSupplier(backend, Json{{"name", "Mbale Packaging Co"}, {"company", "Mbale Packaging Co Ltd"},
+                              {"email", "sales@mbalepackaging.example.com"}});
+    addSupplier(backend, Json{{"name", "Entebbe Soap Works"}, {"phone", "0772 410 220"}, {"is_active", false},
+                              {"notes", "Closed in 2024"}});
     installPurchaseRoutes(backend);
     seedPurchases(backend, supplierIds, supplierNames);
     installSaleRoutes(backend);

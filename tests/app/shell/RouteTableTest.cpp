@@ -128,6 +128,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("screen");
         QTest::newRow("purchases") << "/more/purchases" << "PurchasesScreen";
+        QTest::newRow("suppliers") << "/supplier" << "SuppliersScreen";
     }
 
     void builtScreensReplaceTheTemporaryPages()

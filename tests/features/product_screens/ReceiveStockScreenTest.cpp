@@ -83,7 +83,7 @@ private Q_SLOTS:
         QVERIFY(sheet);
         m_fixture->router->push("/inventory/receive/1");
         auto *screen = qobject_cast<ReceiveStockScreen *>(m_fixture->router->currentPage());
-        QTRY_VERIFY(screen->supplierBlock() && screen->supplierBlock()->dropdown()->count() == 2);
+        QTRY_VERIFY(screen->supplierBlock() && screen->supplierBlock()->dropdown()->count() == 3);
         QCOMPARE(screen->findChild<QLabel *>("productName")->text(), QStringLiteral("Mineral Water 500ml"));
         QCOMPARE(screen->findChild<QLabel *>("currentStock")->text(), QStringLiteral("Current stock: 120 pcs"));
         QCOMPARE(screen->quantityInput()->text(), QStringLiteral("1"));
@@ -188,11 +188,11 @@ private Q_SLOTS:
         addSupplier(m_fixture->backend(), Json{{"name", "Entebbe Dairy"}});
         ReceiveStockScreen *screen = openForm("3");
         QVERIFY(screen);
-        QTRY_COMPARE(screen->supplierBlock()->dropdown()->count(), 3);
+        QTRY_COMPARE(screen->supplierBlock()->dropdown()->count(), 4);
         QStringList names;
         for (int i = 0; i < screen->supplierBlock()->dropdown()->count(); ++i)
             names << screen->supplierBlock()->dropdown()->itemText(i);
-        QCOMPARE(names, (QStringList{"Kampala Wholesale Ltd", "Jinja Fresh Supplies", "Entebbe Dairy"}));
+        QCOMPARE(names, (QStringList{"Kampala Wholesale Ltd", "Jinja Fresh Supplies", "Mbale Packaging Co", "Entebbe Dairy"}));
         QCOMPARE(screen->supplierBlock()->dropdown()->currentIndex(), -1);
     }
 

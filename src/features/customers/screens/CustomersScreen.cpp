@@ -13,6 +13,7 @@
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
+#include "core/widgets/ElidedLabel.h"
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/LazyListView.h"
@@ -96,23 +97,6 @@ private:
     QString m_letter;
     QColor m_letterColor;
     QColor m_fill;
-};
-
-// One line of text cut with an ellipsis to the width it is given.
-class ElidedLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
-    }
 };
 
 // A small rounded label on a pale fill, with an optional icon.
