@@ -84,7 +84,7 @@ QWidget *lineCard(const PurchaseItemEntry &line, std::function<void()> onDelete,
 
 AddPurchaseDialog::AddPurchaseDialog(QWidget *context, ProviderContainer &container, SaveCallback onSave)
     : AppDialog(context, {.title = QStringLiteral("New Purchase"), .icon = QStringLiteral("add_shopping_cart"),
-                          .width = 648, .barrierDismissible = false}),
+                          .width = 648}),
       m_suppliers(container.read(supplierListProvider)), m_products(container.read(productListProvider)),
       m_onSave(std::move(onSave)), m_purchaseDate(Clock::now().date())
 {
