@@ -39,11 +39,13 @@
 #include "features/more/screens/CashDrawerScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
+#include "features/purchases/screens/PurchasesScreen.h"
 #include "features/sale/screens/BasketScreen.h"
 #include "features/sale/screens/PaymentScreen.h"
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
 #include "features/sale/screens/ReceiptScreen.h"
 #include "features/sale/screens/SalesHistoryScreen.h"
+#include "features/suppliers/screens/SuppliersScreen.h"
 #include "routes/AccessRules.h"
 #include "routes/AuthStateListener.h"
 
@@ -238,7 +240,8 @@ ShellBranch moreBranch(ProviderContainer &container)
                    page("returns", "returns", pending(),
                         {page("add", "add-return", pending()),
                          page("detail/:id", "return-detail", pending(withId()))}),
-                   page("purchases", "purchases", pending())})},
+                   page("purchases", "purchases",
+                        screen(container, [](ProviderContainer &c) { return new PurchasesScreen(c); }))})},
             {}};
 }
 
@@ -252,7 +255,8 @@ ShellRoute shell(ProviderContainer &container)
                {page("history", "sale-history",
                      screen(container, [](ProviderContainer &c) { return new SalesHistoryScreen(c); }))})},
          {}},
-        {{page("/supplier", "supplier", pending(),
+        {{page("/supplier", "supplier",
+               screen(container, [](ProviderContainer &c) { return new SuppliersScreen(c); }),
                {page("cart", "cart", pending()), page("orders", "order-history", pending()),
                 page("orders/:id", "order-detail", pending(withId()))})},
          {}},

@@ -15,6 +15,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 struct DemoProduct
@@ -229,15 +231,116 @@ void seedCustomers(BackendDouble &backend)
     }
 }
 
+struct DemoPurchaseLine
+{
+    int product; // index into the products
+    int quantity;
+    int received;
+};
+
+struct DemoPurchase
+{
+    int supplier;         // index into the demo suppliers
+    const char *invoice;  // nullptr: none (the purchase number is shown)
+    int daysAgo;
+    DemoPurchaseLine lines[3]; // a quantity of 0 ends the lines
+    double paid;
+    const char *voidReason; // nullptr: not void
+    const char *notes;
+};
+
+// Purchases in every state: paid and received, partly paid and partly in,
+// pending with several lines outstanding, paid but not delivered, void, and
+// received but unpaid.
+const DemoPurchase demoPurchases[] = {
+    {0, "INV-7001", 20, {{5, 50, 50}, {7, 40, 40}}, 250000, nullptr, "Monthly restock"},
+    {1, "INV-7002", 12, {{0, 96, 48}, {1, 24, 0}}, 50000, nullptr, nullptr},
+    {0, "INV-7003", 6, {{3, 30, 0}, {4, 40, 0}, {6, 20, 0}}, 0, nullptr, "Deliver before the weekend"},
+    {1, "INV-7004", 3, {{2, 48, 0}}, 57600, nullptr, nullptr},
+    {0, "INV-7005", 9, {{8, 20, 0}}, 0, "Supplier sent the wrong brand", nullptr},
+    {0, nullptr, 1, {{5, 10, 10}}, 0, nullptr, nullptr},
+};
+
+QString money(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
+// The demo purchases, with the amounts and states the backend works out.
+void seedPurchases(BackendDouble &backend, const QStringList &supplierIds, const QStringList &supplierNames)
+{
+    const QDate today = Clock::now().date();
+    int number = 1;
+    for (const DemoPurchase &demo : demoPurchases) {
+        Json lines = Json::array();
+        double total = 0;
+        bool received = true;
+        for (const DemoPurchaseLine &line : demo.lines) {
+            if (line.quantity == 0)
+                break;
+            const DemoProduct &product = products[line.product];
+            const double cost = QString::fromLatin1(product.cost).toDouble();
+            total += cost * line.quantity;
+            received = received && line.received == line.quantity;
+            lines.push_back({{"id", QStringLiteral("demo-%1-%2").arg(number).arg(lines.size() + 1).toStdString()},
+                             {"product_id", std::to_string(line.product + 1)},
+                             {"product_name", product.name},
+                             {"quantity", line.quantity},
+                             {"unit_price", product.cost},
+                             {"total_price", json::toStd(money(cost * line.quantity))},
+                             {"discount", "0.00"},
+                             {"received_quantity", line.received}});
+        }
+        const bool anyReceived = std::any_of(lines.begin(), lines.end(),
+                                             [](const Json &line) { return line["received_quantity"] != 0; });
+        const std::string day = json::toStd(today.addDays(-demo.daysAgo).toString(Qt::ISODate));
+        addPurchase(backend, {{"purchase_number", QStringLiteral("PO-%1").arg(number++, 5, 10, QLatin1Char('0')).toStdString()},
+                              {"invoice_number", demo.invoice ? Json(demo.invoice) : Json()},
+                              {"supplier_id", json::toStd(supplierIds.at(demo.supplier))},
+                              {"supplier_name", json::toStd(supplierNames.at(demo.supplier))},
+                              {"purchase_date", day},
+                              {"subtotal", json::toStd(money(total))},
+                              {"total", json::toStd(money(total))},
+                              {"total_amount", json::toStd(money(total))},
+                              {"paid_amount", json::toStd(money(demo.paid))},
+                              {"balance", json::toStd(money(total - demo.paid))},
+                              {"payment_status", demo.paid >= total ? "paid" : demo.paid > 0 ? "partial" : "pending"},
+                              {"delivery_status", received ? "received" : anyReceived ? "partial" : "pending"},
+                              {"is_received", received},
+                              {"actual_delivery_date", received ? Json(day) : Json()},
+                              {"is_void", demo.voidReason != nullptr},
+                              {"void_reason", demo.voidReason ? Json(demo.voidReason) : Json()},
+                              {"notes", demo.notes ? Json(demo.notes) : Json()},
+                              {"items", lines}});
+    }
+    settleSupplierBalances(backend);
+}
+
 // Customers and a few suppliers, so the customer book, the customer picker
 // and the receive-stock screen have something to offer.
 void seedBackOffice(BackendDouble &backend)
 {
     seedCustomers(backend);
     installSupplierRoutes(backend);
-    addSupplier(backend, Json{{"name", "Kampala Wholesale Ltd"}, {"phone", "+256414555666"}});
-    addSupplier(backend, Json{{"name", "Jinja Fresh Supplies"}, {"phone", "+256434777888"}});
+    QStringList supplierIds;
+    QStringList supplierNames;
+    for (const Json &supplier : {addSupplier(backend, Json{{"name", "Kampala Wholesale Ltd"}, {"phone", "+256414555666"},
+                                                          {"company", "Kampala Wholesale Ltd"},
+                                                          {"email", "orders@kampalawholesale.example.com"},
+                                                          {"address", "Plot 14, Nakivubo Road, Kampala"}}),
+                                 addSupplier(backend, Json{{"name", "Jinja Fresh Supplies"}, {"phone", "+256434777888"},
+                                                          {"address", "Main Street, Jinja"},
+                                                          {"notes", "Delivers fruit and juice on Tuesdays"}})}) {
+        supplierIds << json::displayText(supplier["id"]);
+        supplierNames << json::displayText(supplier["name"]);
+    }
+    // Two more that owe nothing: one without a phone, one no longer supplying.
+    addSupplier(backend, Json{{"name", "Mbale Packaging Co"}, {"company", "Mbale Packaging Co Ltd"},
+                              {"email", "sales@mbalepackaging.example.com"}});
+    addSupplier(backend, Json{{"name", "Entebbe Soap Works"}, {"phone", "0772 410 220"}, {"is_active", false},
+                              {"notes", "Closed in 2024"}});
     installPurchaseRoutes(backend);
+    seedPurchases(backend, supplierIds, supplierNames);
     installSaleRoutes(backend);
 }
 

@@ -81,3 +81,9 @@ QToolButton *AppBar::addAction(const QString &icon, const QString &toolTip, std:
     layout()->addWidget(button);
     return button;
 }
+
+void AppBar::addWidget(QWidget *widget)
+{
+    widget->setParent(this);
+    layout()->addWidget(widget);
+}
