@@ -9,6 +9,7 @@
 #include "SupplierRoutes.h"
 #include "DashboardRoutes.h"
 #include "ExpenseRoutes.h"
+#include "StaffRoutes.h"
 
 #include "core/utils/Clock.h"
 
@@ -304,6 +305,27 @@ void seedExpenses(BackendDouble &backend, const QString &shopId)
     }
 }
 
+} // namespace
+
+void addDemoStaff(BackendDouble &backend, const QString &shopId)
+{
+    installStaffRoutes(backend);
+    BackendAuth &auth = backend.auth();
+    const QString password = QStringLiteral("staff123");
+    auth.addUser(shopId, QStringLiteral("sarah"), password, QStringLiteral("manager"),
+                 {{"email", "sarah@demo.tesoka.test"}, {"first_name", "Sarah"}, {"last_name", "Atim"},
+                  {"phone", "+256701234567"}, {"max_discount_percentage", 50.0}});
+    const Json cashier{{"can_give_discount", true}, {"can_manage_customers", true}, {"max_discount_percentage", 10.0}};
+    Json peter = cashier;
+    peter.update(Json{{"first_name", "Peter"}, {"last_name", "Mukasa"}, {"phone", "+256772000111"}});
+    auth.addUser(shopId, QStringLiteral("peter"), password, QStringLiteral("cashier"), peter);
+    Json grace = cashier;
+    grace.update(Json{{"email", "grace@demo.tesoka.test"}, {"is_active", false}});
+    auth.addUser(shopId, QStringLiteral("grace"), password, QStringLiteral("cashier"), grace);
+}
+
+namespace {
+
 Json demoSaleBody(const DemoSale &sale)
 {
     Json lines = Json::array();
@@ -353,6 +375,7 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     seedBackOffice(backend);
     seedStockMovements(backend);
     seedExpenses(backend, shopId);
+    addDemoStaff(backend, shopId);
     addDemoSales(backend, *backend.auth().user(signIn.adminUsername, shopId),
                  *backend.auth().user(signIn.cashierUsername, shopId));
     return signIn;

@@ -22,8 +22,13 @@ struct DemoSignIn
 // installDashboardRoutes, and a few stock movements with the lists of
 // installBackOfficeRoutes, records sales at "/sales/" (installSaleRoutes), and a few
 // expense categories and a dozen expenses, paid and unpaid, at "/expense-categories/"
-// and "/expenses/".
+// and "/expenses/", and a manager and two cashiers (one deactivated) at "/accounts/"
+// (installStaffRoutes).
 DemoSignIn seedDemoData(BackendDouble &backend);
+
+// Serves "/accounts/" and adds a manager ("sarah") and two cashiers ("peter";
+// "grace", deactivated) to the shop, each with the password "staff123".
+void addDemoStaff(BackendDouble &backend, const QString &shopId);
 
 // The demo's past sales, made by these two users (records of BackendAuth),
 // over the last two weeks. installSaleRoutes must have run.
