@@ -33,6 +33,7 @@
 #include "features/inventory/screens/UnitsManagementScreen.h"
 #include "features/more/screens/AddEditUserScreen.h"
 #include "features/more/screens/DesktopSettingsScreen.h"
+#include "features/more/screens/HRMScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/more/screens/UserListScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
@@ -207,7 +208,7 @@ ShellBranch moreBranch(ProviderContainer &container)
                               screen(container, [](ProviderContainer &c) { return new ChangePasswordScreen(c); }))}),
                    page("notifications", "notifications", screen(container, [](ProviderContainer &c) { return new NotificationsScreen(c); })),
                    reportsRoute(),
-                   page("hrm", "hrm", pending()),
+                   page("hrm", "hrm", screen(container, [](ProviderContainer &c) { return new HRMScreen(c); })),
                    page("expenses", "expenses",
                         screen(container, [](ProviderContainer &c) { return new ExpenseListScreen(c); }),
                         {page("add", "add-expense",

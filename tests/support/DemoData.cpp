@@ -10,6 +10,7 @@
 #include "DashboardRoutes.h"
 #include "ExpenseRoutes.h"
 #include "StaffRoutes.h"
+#include "AttendanceRoutes.h"
 
 #include "core/utils/Clock.h"
 
@@ -376,6 +377,7 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     seedStockMovements(backend);
     seedExpenses(backend, shopId);
     addDemoStaff(backend, shopId);
+    addDemoAttendance(backend, shopId);
     addDemoSales(backend, *backend.auth().user(signIn.adminUsername, shopId),
                  *backend.auth().user(signIn.cashierUsername, shopId));
     return signIn;

@@ -23,7 +23,7 @@ struct DemoSignIn
 // installBackOfficeRoutes, records sales at "/sales/" (installSaleRoutes), and a few
 // expense categories and a dozen expenses, paid and unpaid, at "/expense-categories/"
 // and "/expenses/", and a manager and two cashiers (one deactivated) at "/accounts/"
-// (installStaffRoutes).
+// (installStaffRoutes), each with a month of attendance (addDemoAttendance).
 DemoSignIn seedDemoData(BackendDouble &backend);
 
 // Serves "/accounts/" and adds a manager ("sarah") and two cashiers ("peter";

@@ -1,5 +1,6 @@
-// Shows the staff list, the add-staff form (a manager being made) and the
-// settings against the demo staff and saves each as a 1280 x 720 PNG
+// Shows the staff list, the add-staff form (a manager being made), the
+// settings and the attendance of a day with its break taken against the demo
+// staff and saves each as a 1280 x 720 PNG
 // (QWidget::grab, offscreen).
 //
 //   QT_QPA_PLATFORM=offscreen tesoka_grab_staff <output folder>
@@ -8,7 +9,11 @@
 #include "features/more/providers/UserProviders.h"
 #include "features/more/screens/AddEditUserScreen.h"
 #include "features/more/screens/DesktopSettingsScreen.h"
+#include "features/more/screens/HRMScreen.h"
 #include "features/more/screens/UserListScreen.h"
+#include "core/utils/Clock.h"
+#include "core/utils/IsoDateTime.h"
+#include "support/AttendanceRoutes.h"
 #include "support/DemoData.h"
 #include "support/ScreenGrab.h"
 #include "support/SignedInBackend.h"
@@ -52,6 +57,17 @@ int main(int argc, char *argv[])
     auto *settings = new DesktopSettingsScreen(fx.container, preferences);
     saved = ScreenGrab::grab(settings, output.filePath(QStringLiteral("settings.png")),
                              [&auth] { return auth.state().user().has_value(); })
+            && saved;
+
+    addDemoAttendance(fx.backend, fx.shopId());
+    const QDateTime now = Clock::now().toUTC();
+    const auto at = [&now](int minutesAgo) { return json::toStd(IsoDateTime::format(now.addSecs(-60LL * minutesAgo))); };
+    installAttendanceRoutes(fx.backend)
+        .setToday(json::stringOr(fx.session["user"], "id"),
+                  Json{{"check_in", at(240)}, {"break_start", at(120)}, {"break_end", at(90)}});
+    auto *attendance = new HRMScreen(fx.container);
+    saved = ScreenGrab::grab(attendance, output.filePath(QStringLiteral("attendance.png")),
+                             [attendance] { return !attendance->isLoading(); }, {.size = {1280, 1060}})
             && saved;
     return saved ? 0 : 1;
 }
