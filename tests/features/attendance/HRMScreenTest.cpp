@@ -12,6 +12,7 @@
 #include "support/SignedInBackend.h"
 #include "support/TestRunner.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -268,10 +269,14 @@ private Q_SLOTS:
         AttendanceFixture f;
         f.open();
         f.waitLoaded();
+        QApplication::setActiveWindow(f.window.get());
+        QTest::keyClick(f.window.get(), Qt::Key_F5);
+        QTRY_COMPARE(f.loads(), 2);
+        QTRY_VERIFY(!f.screen->isLoading());
         testing::await(f.screen->pullToRefresh()->refresh());
-        QCOMPARE(f.loads(), 2);
-        QCOMPARE(f.fx.backend.requestCount("GET", "/attendance/stats/"), 2);
-        QCOMPARE(f.fx.backend.requestCount("GET", "/attendance/calendar/"), 2);
+        QCOMPARE(f.loads(), 3);
+        QCOMPARE(f.fx.backend.requestCount("GET", "/attendance/stats/"), 3);
+        QCOMPARE(f.fx.backend.requestCount("GET", "/attendance/calendar/"), 3);
         QVERIFY(!f.screen->isLoading());
     }
 
@@ -356,6 +361,8 @@ private Q_SLOTS:
         QTest::newRow("missing counts are 0") << QByteArray(R"({"late": 4})") << QByteArray("{}") << "0,0,4,0" << 0;
         QTest::newRow("a failed reply keeps the counts")
             << QByteArray("<html>") << QByteArray(R"({"days": {"x": "present"}})") << "0,0,0,0" << 0;
+        QTest::newRow("a reply that is no object keeps the counts")
+            << QByteArray("[5]") << QByteArray("{}") << "0,0,0,0" << 0;
         QTest::newRow("days not an object") << QByteArray("{}") << QByteArray(R"({"days": [1]})") << "0,0,0,0" << 0;
     }
     void readingRules()

@@ -233,6 +233,19 @@ private Q_SLOTS:
         QCOMPARE(f.fx.backend.requestCount("GET", path), 2);
     }
 
+    void signingOutDropsTheStaffState()
+    {
+        StaffFixture f;
+        const QString id = StaffFixture::idOf(f.sarah);
+        testing::await(f.users().loadUsers());
+        testing::await(f.fx.container.read(userDetailProvider, id).future());
+        f.fx.container.dropShopData();
+        QVERIFY(!f.fx.container.exists(usersProvider));
+        QVERIFY(!f.fx.container.exists(userDetailProvider, id));
+        QVERIFY(f.users().value().isLoading()); // built afresh, loading until a screen loads
+        testing::await(f.users().loadUsers());
+    }
+
     void aCreateWithoutNetworkIsNeverKept()
     {
         StaffFixture f;

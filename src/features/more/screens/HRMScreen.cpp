@@ -612,6 +612,8 @@ QCoro::Task<> HRMScreen::_loadStats()
     } catch (...) {
         co_return; // the counts keep their values
     }
+    if (!reply.is_object())
+        co_return; // a reply of another shape is a failure too
     if (!self || run != m_statsRun)
         co_return;
     // Read in order; a count that is no whole number stops the update there.
