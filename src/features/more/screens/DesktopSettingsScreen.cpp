@@ -57,7 +57,7 @@ const QStringList &DesktopSettingsScreen::preferenceKeys()
 
 DesktopSettingsScreen::DesktopSettingsScreen(ProviderContainer &container, std::shared_ptr<QSettings> preferences,
                                              QWidget *parent)
-    : QWidget(parent), m_container(container), m_auth(container.read(authProvider)),
+    : QWidget(parent), m_auth(container.read(authProvider)),
       m_preferences(preferences ? std::move(preferences) : std::make_shared<QSettings>())
 {
     setObjectName(QStringLiteral("desktopSettingsScreen"));

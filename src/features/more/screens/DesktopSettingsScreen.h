@@ -40,7 +40,6 @@ private:
     void _loadPreferences();
     QCoro::Task<> _savePreference(QString key, bool value);
 
-    ProviderContainer &m_container;
     AuthNotifier &m_auth;
     std::shared_ptr<QSettings> m_preferences;
     QMap<QString, ToggleSwitch *> m_switches;

@@ -58,12 +58,17 @@ UserCard::RoleBadge UserCard::roleBadge(const QString &role)
 }
 
 UserCard::UserCard(UserModel user, Actions actions, QWidget *parent)
+    : UserCard(std::move(user), std::move(actions), new RowMenuButton, parent)
+{
+}
+
+UserCard::UserCard(UserModel user, Actions actions, RowMenuButton *menu, QWidget *parent)
     : ListCard(new CircleBadge({.text = initials(user),
                                 .foreground = user.isActive ? AppColors::systemOrange : AppColors::grey600,
                                 .background = user.isActive ? AppColors::orange50 : AppColors::grey200},
                                48),
-               new RowMenuButton, parent),
-      m_user(std::move(user)), m_actions(std::move(actions))
+               menu, parent),
+      m_user(std::move(user)), m_actions(std::move(actions)), m_menu(menu)
 {
     setObjectName(QStringLiteral("userCard"));
     setCursor(Qt::PointingHandCursor);
@@ -74,8 +79,12 @@ UserCard::UserCard(UserModel user, Actions actions, QWidget *parent)
         addText(m_user.email, AppTypography::bodySmall().font(), AppColors::textHint, QStringLiteral("email"));
     if (!m_user.isActive)
         texts()->addWidget(chip(tr("Inactive"), AppColors::systemRed, QStringLiteral("inactiveChip")));
+    _buildMenu();
+}
 
-    m_menu = findChild<RowMenuButton *>();
+// The entries carry the values "edit", "toggle", "reset" and "delete".
+void UserCard::_buildMenu()
+{
     const auto run = [this](const Action &action) {
         return [this, action] {
             if (action)

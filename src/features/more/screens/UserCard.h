@@ -44,7 +44,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    UserCard(UserModel user, Actions actions, backoffice_detail::RowMenuButton *menu, QWidget *parent);
     QWidget *_buildTitleRow();
+    void _buildMenu();
 
     UserModel m_user;
     Actions m_actions;
