@@ -22,8 +22,10 @@ struct DemoSignIn
 // installDashboardRoutes, and a few stock movements with the lists of
 // installBackOfficeRoutes, records sales at "/sales/" (installSaleRoutes), and a few
 // expense categories and a dozen expenses, paid and unpaid, at "/expense-categories/"
-// and "/expenses/", and a manager and two cashiers (one deactivated) at "/accounts/"
-// (installStaffRoutes), each with a month of attendance (addDemoAttendance).
+// and "/expenses/", the cash book's categories and a week of entries at
+// "/cashflow-categories/" and "/cashflow/", and a manager and two cashiers (one
+// deactivated) at "/accounts/" (installStaffRoutes), each with a month of
+// attendance (addDemoAttendance).
 DemoSignIn seedDemoData(BackendDouble &backend);
 
 // Serves "/accounts/" and adds a manager ("sarah") and two cashiers ("peter";
