@@ -36,8 +36,12 @@
 #include "features/inventory/screens/ReceiveStockScreen.h"
 #include "features/inventory/screens/StockMovementHistoryScreen.h"
 #include "features/inventory/screens/UnitsManagementScreen.h"
+#include "features/more/screens/AddEditUserScreen.h"
 #include "features/more/screens/CashDrawerScreen.h"
+#include "features/more/screens/DesktopSettingsScreen.h"
+#include "features/more/screens/HRMScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
+#include "features/more/screens/UserListScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
 #include "features/purchases/screens/PurchasesScreen.h"
 #include "features/sale/screens/BasketScreen.h"
@@ -201,15 +205,20 @@ Route reportsRoute()
 ShellBranch moreBranch(ProviderContainer &container)
 {
     return {{page("/more", "more", screen(container, [](ProviderContainer &c) { return new PremiumDesktopMoreScreen(c); }),
-                  {page("settings", "settings", pending()),
-                   page("users", "users", pending(),
-                        {page("add", "add-user", pending()), page(":id/edit", "edit-user", pending(withId()))}),
+                  {page("settings", "settings",
+                        screen(container, [](ProviderContainer &c) { return new DesktopSettingsScreen(c); })),
+                   page("users", "users", screen(container, [](ProviderContainer &c) { return new UserListScreen(c); }),
+                        {page("add", "add-user",
+                              screen(container, [](ProviderContainer &c) { return new AddEditUserScreen(std::nullopt, c); })),
+                         page(":id/edit", "edit-user", recordScreen(container, [](QString id, ProviderContainer &c) {
+                              return new AddEditUserScreen(std::move(id), c);
+                          }))}),
                    page("profile", "profile", screen(container, [](ProviderContainer &c) { return new ProfileScreen(c); }),
                         {page("change-password", "change-password",
                               screen(container, [](ProviderContainer &c) { return new ChangePasswordScreen(c); }))}),
                    page("notifications", "notifications", screen(container, [](ProviderContainer &c) { return new NotificationsScreen(c); })),
                    reportsRoute(),
-                   page("hrm", "hrm", pending()),
+                   page("hrm", "hrm", screen(container, [](ProviderContainer &c) { return new HRMScreen(c); })),
                    page("expenses", "expenses",
                         screen(container, [](ProviderContainer &c) { return new ExpenseListScreen(c); }),
                         {page("add", "add-expense",

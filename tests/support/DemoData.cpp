@@ -10,6 +10,8 @@
 #include "DashboardRoutes.h"
 #include "CashflowRoutes.h"
 #include "ExpenseRoutes.h"
+#include "StaffRoutes.h"
+#include "AttendanceRoutes.h"
 
 #include "core/utils/Clock.h"
 
@@ -476,6 +478,27 @@ void seedCashflow(BackendDouble &backend, const QString &shopId)
     }
 }
 
+} // namespace
+
+void addDemoStaff(BackendDouble &backend, const QString &shopId)
+{
+    installStaffRoutes(backend);
+    BackendAuth &auth = backend.auth();
+    const QString password = QStringLiteral("staff123");
+    auth.addUser(shopId, QStringLiteral("sarah"), password, QStringLiteral("manager"),
+                 {{"email", "sarah@demo.tesoka.test"}, {"first_name", "Sarah"}, {"last_name", "Atim"},
+                  {"phone", "+256701234567"}, {"max_discount_percentage", 50.0}});
+    const Json cashier{{"can_give_discount", true}, {"can_manage_customers", true}, {"max_discount_percentage", 10.0}};
+    Json peter = cashier;
+    peter.update(Json{{"first_name", "Peter"}, {"last_name", "Mukasa"}, {"phone", "+256772000111"}});
+    auth.addUser(shopId, QStringLiteral("peter"), password, QStringLiteral("cashier"), peter);
+    Json grace = cashier;
+    grace.update(Json{{"email", "grace@demo.tesoka.test"}, {"is_active", false}});
+    auth.addUser(shopId, QStringLiteral("grace"), password, QStringLiteral("cashier"), grace);
+}
+
+namespace {
+
 // The id of the customer of that name in "/customers/", null without one.
 Json customerIdOf(BackendDouble &backend, const char *name)
 {
@@ -579,6 +602,8 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     seedStockMovements(backend);
     seedExpenses(backend, shopId);
     seedCashflow(backend, shopId);
+    addDemoStaff(backend, shopId);
+    addDemoAttendance(backend, shopId);
     addDemoSales(backend, *backend.auth().user(signIn.adminUsername, shopId),
                  *backend.auth().user(signIn.cashierUsername, shopId));
     addDemoCashDrawerDay(backend, *backend.auth().user(signIn.adminUsername, shopId));

@@ -23,9 +23,15 @@ struct DemoSignIn
 // installBackOfficeRoutes, records sales at "/sales/" (installSaleRoutes), a few
 // expense categories and a dozen expenses, paid and unpaid, at "/expense-categories/"
 // and "/expenses/", the cash book's categories and a week of entries at
-// "/cashflow-categories/" and "/cashflow/", and today's cash drawer
-// (addDemoCashDrawerDay).
+// "/cashflow-categories/" and "/cashflow/", today's cash drawer
+// (addDemoCashDrawerDay), and a manager and two cashiers (one
+// deactivated) at "/accounts/" (installStaffRoutes), each with a month of
+// attendance (addDemoAttendance).
 DemoSignIn seedDemoData(BackendDouble &backend);
+
+// Serves "/accounts/" and adds a manager ("sarah") and two cashiers ("peter";
+// "grace", deactivated) to the shop, each with the password "staff123".
+void addDemoStaff(BackendDouble &backend, const QString &shopId);
 
 // The demo's past sales, made by these two users (records of BackendAuth),
 // over the last two weeks, each with its customer's id when "/customers/"
