@@ -48,9 +48,15 @@ std::optional<double> readDecimalText(const QString &text)
     const QString trimmed = text.trimmed();
     if (!isDecimalNotation(trimmed))
         return std::nullopt;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    // The notation is plain ASCII now, which from_chars reads without a locale
+    // (QString::toDouble costs several times more); it takes no "+".
+    const QByteArray ascii = trimmed.toLatin1();
+    const char *begin = ascii.constData() + (ascii.startsWith('+') ? 1 : 0);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(begin, ascii.constData() + ascii.size(), value);
+    if (error != std::errc() || end != ascii.constData() + ascii.size())
+        return std::nullopt;
+    return value;
 }
 
 QString writeDecimalText(double value)

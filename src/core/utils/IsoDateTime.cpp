@@ -19,7 +19,7 @@ const QRegularExpression &pattern()
 
 int number(const QRegularExpressionMatch &match, int group)
 {
-    return match.captured(group).toInt(); // an absent group reads as 0
+    return match.capturedView(group).toInt(); // an absent group reads as 0
 }
 
 // The first three digits of a seconds fraction as milliseconds.

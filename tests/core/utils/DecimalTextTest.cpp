@@ -55,6 +55,7 @@ private Q_SLOTS:
         QTest::newRow("exponent alone") << "e5" << -1.0;
         QTest::newRow("other digits") << QString::fromUtf8("\u0661\u0662") << -1.0;
         QTest::newRow("blank inside") << "1 500" << -1.0;
+        QTest::newRow("beyond a double") << "1e400" << -1.0;
     }
 
     void readsOnlyTheUsualNotation()
