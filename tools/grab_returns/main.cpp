@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
                             : Json(json::toStd(fx.container.read(saleReturnNotifierProvider).value().value().at(0).id));
     auto *detail = new ReturnDetailScreen(json::displayText(newest), fx.container);
     saved = ScreenGrab::grab(detail, output.filePath(QStringLiteral("returns-detail.png")),
-                             [detail] { return detail->shownView() == QLatin1String("content"); }, {.size = {1280, 900}})
+                             [detail] { return detail->shownView() == QLatin1String("content"); }, {.size = {1280, 1100}})
             && saved;
     return saved ? 0 : 1;
 }

@@ -23,6 +23,7 @@
 #include "features/returns/models/ReturnCodes.h"
 #include "features/returns/providers/SaleReturnProviders.h"
 #include "features/returns/screens/ReturnScreenParts.h"
+#include "features/returns/screens/TappableFrame.h"
 #include "features/returns/services/SaleReturnFailure.h"
 
 #include <QComboBox>
@@ -31,7 +32,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -51,15 +51,12 @@ constexpr int contentWidth = 760;
 
 // One sale of the search: its invoice number, then its total and date. A
 // click chooses it.
-class SaleResultRow : public QWidget
+class SaleResultRow : public TappableFrame
 {
 public:
-    SaleResultRow(const Json &sale, std::function<void()> onTap, QWidget *parent = nullptr)
-        : QWidget(parent), m_onTap(std::move(onTap))
+    SaleResultRow(const Json &sale, std::function<void()> onTap) : TappableFrame(std::move(onTap))
     {
         setObjectName(QStringLiteral("saleResult"));
-        setAttribute(Qt::WA_StyledBackground);
-        setCursor(Qt::PointingHandCursor);
         setStyleSheet(QStringLiteral("#saleResult { background: white; border-bottom: 1px solid %1; }"
                                      "#saleResult:hover { background: %2; }")
                           .arg(AppTheme::cssColor(AppColors::grey200), AppTheme::cssColor(AppColors::grey100)));
@@ -78,16 +75,6 @@ public:
         detail->setObjectName(QStringLiteral("saleDetail"));
         column->addWidget(detail);
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 QComboBox *dropdown(const QString &objectName, std::span<const ReturnCodes::Choice> choices)
@@ -113,11 +100,9 @@ QWidget *labelled(const QString &caption, QWidget *field)
     return box;
 }
 
-QVBoxLayout *cardColumn(QFrame *frame, const QString &title)
+QVBoxLayout *titledColumn(QFrame *frame, const QString &title)
 {
-    auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
+    QVBoxLayout *column = cardColumn(frame);
     column->addWidget(cardTitle(title, frame));
     return column;
 }
@@ -138,7 +123,6 @@ ProcessReturnScreen::ProcessReturnScreen(ProviderContainer &container, QWidget *
 {
     setObjectName(QStringLiteral("processReturnScreen"));
     auto *content = new QWidget;
-    content->setMaximumWidth(contentWidth);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 32);
     column->setSpacing(16);
@@ -156,15 +140,9 @@ ProcessReturnScreen::ProcessReturnScreen(ProviderContainer &container, QWidget *
     column->addWidget(m_processButton);
     column->addStretch(1);
 
-    auto *page = new QWidget;
-    auto *centring = new QHBoxLayout(page);
-    centring->setContentsMargins(0, 0, 0, 0);
-    centring->addStretch(1);
-    centring->addWidget(content, 100);
-    centring->addStretch(1);
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("processReturnScroll"));
-    scroll->setWidget(page);
+    scroll->setWidget(centredColumn(content, contentWidth));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
 
@@ -178,7 +156,7 @@ ProcessReturnScreen::ProcessReturnScreen(ProviderContainer &container, QWidget *
 QWidget *ProcessReturnScreen::_buildSearchCard()
 {
     QFrame *frame = card(QStringLiteral("findSaleCard"));
-    QVBoxLayout *column = cardColumn(frame, tr("Find Original Sale"));
+    QVBoxLayout *column = titledColumn(frame, tr("Find Original Sale"));
     m_search = new CustomInput({.label = tr("Search by Invoice Number"),
                                 .hint = tr("Enter invoice number..."),
                                 .icon = QStringLiteral("search")},
@@ -245,7 +223,7 @@ QWidget *ProcessReturnScreen::_buildBanner()
 QWidget *ProcessReturnScreen::_buildItemsCard()
 {
     QFrame *frame = card(QStringLiteral("returnItemsCard"));
-    QVBoxLayout *column = cardColumn(frame, tr("Select Items to Return"));
+    QVBoxLayout *column = titledColumn(frame, tr("Select Items to Return"));
     m_tilesColumn = new QVBoxLayout;
     m_tilesColumn->setSpacing(8);
     column->addLayout(m_tilesColumn);
@@ -256,7 +234,7 @@ QWidget *ProcessReturnScreen::_buildItemsCard()
 QWidget *ProcessReturnScreen::_buildDetailsCard()
 {
     QFrame *frame = card(QStringLiteral("returnDetailsCard"));
-    QVBoxLayout *column = cardColumn(frame, tr("Return Details"));
+    QVBoxLayout *column = titledColumn(frame, tr("Return Details"));
     m_reason = dropdown(QStringLiteral("reasonDropdown"), ReturnCodes::reasons());
     column->addWidget(labelled(tr("Return Reason"), m_reason));
     m_refundMethod = dropdown(QStringLiteral("refundMethodDropdown"), ReturnCodes::refundMethods());

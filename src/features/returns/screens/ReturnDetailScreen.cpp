@@ -24,11 +24,11 @@
 #include "features/returns/models/ReturnFields.h"
 #include "features/returns/screens/ReturnReceiptDocument.h"
 #include "features/returns/screens/ReturnScreenParts.h"
+#include "features/returns/screens/TappableFrame.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -53,25 +53,6 @@ QLabel *named(QLabel *label, const char *objectName)
 {
     label->setObjectName(QString::fromLatin1(objectName));
     return label;
-}
-
-QWidget *centred(QWidget *content, const QString &objectName)
-{
-    auto *page = new QWidget;
-    page->setObjectName(objectName);
-    auto *column = new QVBoxLayout(page);
-    column->addStretch();
-    column->addWidget(content, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return page;
-}
-
-QVBoxLayout *cardColumn(QFrame *frame)
-{
-    auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(20, 18, 20, 18);
-    column->setSpacing(12);
-    return column;
 }
 
 // "return_date", else "created_at", as the header shows it.
@@ -110,26 +91,6 @@ QWidget *summaryRow(const QString &label, double amount, bool bold, const char *
     layout->addWidget(named(WidgetKit::textLabel(Formatters::currency(amount), font, AppColors::grey900, row), objectName));
     return row;
 }
-
-// A card that runs an action when clicked.
-class TappableCard : public QFrame
-{
-public:
-    explicit TappableCard(std::function<void()> onTap) : m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 // One returned item: "×" and its quantity in a red-tinted square, its name
 // and unit price, and the line's amount in red.
@@ -296,11 +257,7 @@ void ReturnDetailScreen::_render()
 
 QWidget *ReturnDetailScreen::_buildContent(const Json &saleReturn)
 {
-    auto *page = new QWidget;
-    auto *centring = new QHBoxLayout(page);
-    centring->setContentsMargins(0, 0, 0, 0);
     auto *content = new QWidget;
-    content->setMaximumWidth(contentWidth);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 32);
     column->setSpacing(16);
@@ -312,16 +269,13 @@ QWidget *ReturnDetailScreen::_buildContent(const Json &saleReturn)
     if (notes.is_string() && !notes.get_ref<const std::string &>().empty())
         column->addWidget(_buildNotesCard(json::toQString(notes.get<std::string>())));
     column->addStretch(1);
-    centring->addStretch(1);
-    centring->addWidget(content, 100);
-    centring->addStretch(1);
-    return page;
+    return centredColumn(content, contentWidth);
 }
 
 QWidget *ReturnDetailScreen::_buildHeader(const Json &saleReturn)
 {
     QFrame *frame = card(QStringLiteral("headerCard"));
-    QVBoxLayout *column = cardColumn(frame);
+    QVBoxLayout *column = cardColumn(frame, 18);
     auto *top = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -356,9 +310,8 @@ QWidget *ReturnDetailScreen::_buildHeader(const Json &saleReturn)
 
 QWidget *ReturnDetailScreen::_buildSaleCard(const Json &saleReturn)
 {
-    auto *frame = new TappableCard([this] { _openSale(); });
+    auto *frame = new TappableFrame([this] { _openSale(); });
     frame->setObjectName(QStringLiteral("saleCard"));
-    frame->setAttribute(Qt::WA_StyledBackground);
     frame->setStyleSheet(QStringLiteral("#saleCard { background: white; border: 1px solid %1; border-radius: 12px; }"
                                         "#saleCard:hover { border-color: %2; }")
                              .arg(AppTheme::cssColor(AppColors::grey200), AppTheme::cssColor(AppColors::grey400)));
@@ -388,7 +341,7 @@ QWidget *ReturnDetailScreen::_buildSaleCard(const Json &saleReturn)
 QWidget *ReturnDetailScreen::_buildItemsCard(const Json &saleReturn)
 {
     QFrame *frame = card(QStringLiteral("itemsCard"));
-    QVBoxLayout *column = cardColumn(frame);
+    QVBoxLayout *column = cardColumn(frame, 18);
     QList<Json> items;
     const Json &values = json::member(saleReturn, "items");
     if (values.is_array()) {
@@ -411,7 +364,7 @@ QWidget *ReturnDetailScreen::_buildItemsCard(const Json &saleReturn)
 QWidget *ReturnDetailScreen::_buildSummaryCard(const Json &saleReturn)
 {
     QFrame *frame = card(QStringLiteral("summaryCard"));
-    QVBoxLayout *column = cardColumn(frame);
+    QVBoxLayout *column = cardColumn(frame, 18);
     column->addWidget(cardTitle(tr("Refund Summary"), frame));
     column->addWidget(summaryRow(tr("Subtotal"), amountOf(json::member(saleReturn, "subtotal")), false, "subtotal"));
     column->addWidget(summaryRow(tr("Tax"), amountOf(json::member(saleReturn, "tax_amount")), false, "tax"));
@@ -437,7 +390,7 @@ QWidget *ReturnDetailScreen::_buildSummaryCard(const Json &saleReturn)
 QWidget *ReturnDetailScreen::_buildNotesCard(const QString &notes)
 {
     QFrame *frame = card(QStringLiteral("notesCard"));
-    QVBoxLayout *column = cardColumn(frame);
+    QVBoxLayout *column = cardColumn(frame, 18);
     column->addWidget(cardTitle(tr("Notes"), frame));
     QLabel *text = named(WidgetKit::textLabel(notes, AppTypography::bodyMedium().font(), AppColors::grey600, frame),
                          "notesText");

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace returns_detail {
 
@@ -61,6 +62,38 @@ QFrame *card(const QString &objectName, QWidget *parent)
     frame->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
                              .arg(objectName, AppTheme::cssColor(AppColors::grey200)));
     return frame;
+}
+
+QVBoxLayout *cardColumn(QFrame *card, int padding)
+{
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(padding + 4, padding, padding + 4, padding);
+    column->setSpacing(12);
+    return column;
+}
+
+QWidget *centred(QWidget *content, const QString &objectName)
+{
+    auto *page = new QWidget;
+    page->setObjectName(objectName);
+    auto *column = new QVBoxLayout(page);
+    column->addStretch();
+    column->addWidget(content, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return page;
+}
+
+QWidget *centredColumn(QWidget *content, int maxWidth)
+{
+    auto *page = new QWidget;
+    auto *row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    content->setMaximumWidth(maxWidth);
+    // The stretches take what the content, at its widest, leaves.
+    row->addStretch(1);
+    row->addWidget(content, 100);
+    row->addStretch(1);
+    return page;
 }
 
 QLabel *cardTitle(const QString &text, QWidget *parent)

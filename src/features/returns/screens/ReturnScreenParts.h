@@ -11,6 +11,7 @@
 class AppBar;
 class QFrame;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 namespace returns_detail {
@@ -27,6 +28,13 @@ QString dateTimeLabel(const QDateTime &time);
 
 // A white card with a light border and rounded corners.
 QFrame *card(const QString &objectName, QWidget *parent = nullptr);
+// The column of a card, with the card's padding.
+QVBoxLayout *cardColumn(QFrame *card, int padding = 16);
+// A page showing the content centred both ways.
+QWidget *centred(QWidget *content, const QString &objectName);
+// A page showing the content at the top, at most maxWidth wide, centred
+// across.
+QWidget *centredColumn(QWidget *content, int maxWidth);
 // A bold card title.
 QLabel *cardTitle(const QString &text, QWidget *parent = nullptr);
 // The colour at the given opacity, as a style-sheet value.

@@ -15,10 +15,10 @@
 #include "core/widgets/WidgetKit.h"
 #include "features/returns/providers/SaleReturnProviders.h"
 #include "features/returns/screens/ReturnScreenParts.h"
+#include "features/returns/screens/TappableFrame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,28 +31,15 @@ namespace {
 
 constexpr QColor returnRed = AppColors::systemRed;
 
-QWidget *centred(QWidget *content, const QString &objectName)
-{
-    auto *page = new QWidget;
-    page->setObjectName(objectName);
-    auto *column = new QVBoxLayout(page);
-    column->addStretch();
-    column->addWidget(content, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return page;
-}
-
 // One return: a red undo badge, its number, the sale it came from and its
 // date, and its total in red. A click opens its detail.
-class ReturnCard : public QWidget
+class ReturnCard : public TappableFrame
 {
 public:
-    ReturnCard(std::function<void(const QString &)> onTap, QWidget *parent)
-        : QWidget(parent), m_onTap(std::move(onTap))
+    ReturnCard(const std::function<void(const QString &)> &onTap, QWidget *parent)
+        : TappableFrame([this, onTap] { onTap(m_id); }, parent)
     {
         setObjectName(QStringLiteral("returnCard"));
-        setAttribute(Qt::WA_StyledBackground);
-        setCursor(Qt::PointingHandCursor);
         setStyleSheet(QStringLiteral("#returnCard { background: white; border: 1px solid %1; border-radius: 12px; }"
                                      "#returnCard:hover { border-color: %2; }")
                           .arg(AppTheme::cssColor(AppColors::grey200), AppTheme::cssColor(AppColors::grey400)));
@@ -86,21 +73,6 @@ public:
         m_total->setText(Formatters::currency(record.total));
     }
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_pressed = event->button() == Qt::LeftButton;
-        event->accept();
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-        m_pressed = false;
-        if (tapped)
-            m_onTap(m_id);
-    }
-
 private:
     QLabel *label(const char *objectName, const QFont &font, const QColor &color)
     {
@@ -109,9 +81,7 @@ private:
         return text;
     }
 
-    std::function<void(const QString &)> m_onTap;
     QString m_id;
-    bool m_pressed = false;
     QLabel *m_number = nullptr;
     QLabel *m_sale = nullptr;
     QLabel *m_date = nullptr;
