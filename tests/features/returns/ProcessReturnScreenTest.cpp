@@ -145,6 +145,40 @@ private Q_SLOTS:
         QCOMPARE(screen->bannerText(), QStringLiteral("Sale Selected: INV-0001\nTotal: UGX 500"));
     }
 
+    void aFailedSearchKeepsTheResults()
+    {
+        ReturnsFixture f;
+        f.seedSale({{"Rice", 1, 500}});
+        f.open(QStringLiteral("/more/returns/add"));
+        auto *screen = f.current<ProcessReturnScreen>();
+        screen->searchInput()->setText(QStringLiteral("INV"));
+        QTRY_COMPARE(screen->resultRows().size(), 1);
+        f.fx.backend.scriptOnce("GET", "/sales/", BackendReply::json(500, Json::object()));
+        screen->searchInput()->setText(QStringLiteral("INV-"));
+        QTRY_COMPARE(f.snackText(), QStringLiteral("Error searching: Server error. Please try again later."));
+        QCOMPARE(f.snackColor(), QColor(SnackBar::defaultBackground));
+        QVERIFY(!screen->isSearching());
+        QCOMPARE(resultInvoices(screen), QStringList{QStringLiteral("INV-0001")});
+    }
+
+    void closingTheBannerForgetsTheSaleButNotTheDetails()
+    {
+        ReturnsFixture f;
+        auto *screen = openWithSale(f, f.seedSale({{"Rice", 2, 1500}}));
+        tick(screen->tile(0));
+        screen->reasonDropdown()->setCurrentIndex(3);
+        screen->notesInput()->setText(QStringLiteral("Seal broken"));
+        screen->banner()->findChild<QToolButton *>(QStringLiteral("clearSaleButton"))->click();
+        QVERIFY(!screen->chosenSale());
+        QVERIFY(screen->lines().isEmpty());
+        QVERIFY(!screen->banner()->isVisible());
+        QVERIFY(!screen->processButton()->isVisible());
+        QCOMPARE(screen->searchInput()->text(), QString());
+        QCOMPARE(screen->reasonDropdown()->currentData().toString(), QStringLiteral("expired"));
+        QCOMPARE(screen->notesInput()->text(), QStringLiteral("Seal broken"));
+        QCOMPARE(f.fx.backend.requestCount("GET", "/sales/"), 0);
+    }
+
     void aLineKeepsItsQuantityWithinWhatWasSold()
     {
         ReturnsFixture f;
