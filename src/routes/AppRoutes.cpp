@@ -14,6 +14,9 @@
 #include "features/auth/screens/ProfileScreen.h"
 #include "features/auth/screens/SignupScreen.h"
 #include "features/auth/screens/SplashScreen.h"
+#include "features/cashflow/screens/AddCashflowScreen.h"
+#include "features/cashflow/screens/CashflowCategoriesScreen.h"
+#include "features/cashflow/screens/CashflowListScreen.h"
 #include "features/customers/screens/AddCustomerScreen.h"
 #include "features/customers/screens/AddEditCustomerScreen.h"
 #include "features/customers/screens/CustomerDetailScreen.h"
@@ -213,10 +216,13 @@ ShellBranch moreBranch(ProviderContainer &container)
                          page("categories", "expense-categories",
                               screen(container, [](ProviderContainer &c) { return new ExpenseCategoriesScreen(c); }))}),
                    page("cashdrawer", "cashdrawer", pending()),
-                   page("cashflow", "cashflow", pending(),
-                        {page("add", "add-cashflow", pending()),
+                   page("cashflow", "cashflow",
+                        screen(container, [](ProviderContainer &c) { return new CashflowListScreen(c); }),
+                        {page("add", "add-cashflow",
+                              screen(container, [](ProviderContainer &c) { return new AddCashflowScreen(c); })),
                          Route{.path = "edit/:id", .name = "edit-cashflow", .redirect = always("/more/cashflow")},
-                         page("categories", "cashflow-categories", pending())}),
+                         page("categories", "cashflow-categories",
+                              screen(container, [](ProviderContainer &c) { return new CashflowCategoriesScreen(c); }))}),
                    page("stock-movements", "stock-movements",
                         screen(container, [](ProviderContainer &c) { return new StockMovementHistoryScreen(c); })),
                    page("stock-transfers", "stock-transfers", pending(),

@@ -8,6 +8,7 @@
 #include "SaleRoutes.h"
 #include "SupplierRoutes.h"
 #include "DashboardRoutes.h"
+#include "CashflowRoutes.h"
 #include "ExpenseRoutes.h"
 #include "ReturnRoutes.h"
 
@@ -305,6 +306,72 @@ void seedExpenses(BackendDouble &backend, const QString &shopId)
     }
 }
 
+struct DemoCashflow
+{
+    const char *type;
+    int category; // index into the cash-book categories, -1: none (as the cash drawer posts)
+    const char *amount;
+    const char *paymentMethod;
+    const char *description;
+    int daysAgo;
+    bool reconciled;
+};
+
+// Income categories first, then expense categories.
+const struct
+{
+    const char *name;
+    const char *type;
+    const char *description;
+} cashbookCategories[] = {
+    {"Owner Deposit", "income", "Money the owner puts into the shop"},
+    {"Float Top-up", "income", "Change for the till"},
+    {"Loan Received", "income", nullptr},
+    {"Bank Deposit", "expense", "Takings banked"},
+    {"Owner Withdrawal", "expense", nullptr},
+    {"Petty Cash", "expense", "Small purchases paid from the drawer"},
+};
+
+// Newest first.
+const DemoCashflow cashflows[] = {
+    {"in", 1, "50000.00", "cash", "Morning float", 0, false},
+    {"out", 3, "400000.00", "bank", "Takings banked at Stanbic", 0, false},
+    {"in", -1, "20000.00", "cash", "Cash drawer: change from the bank", 1, false},
+    {"out", 5, "8500.00", "cash", "Tea and sugar", 1, true},
+    {"in", 0, "300000.00", "mobile", "Owner top-up for restock", 2, true},
+    {"out", 4, "100000.00", "cash", nullptr, 3, true},
+    {"in", 2, "1000000.00", "bank", "Savings group loan", 4, true},
+    {"out", 3, "650000.00", "bank", "Weekend takings banked", 5, true},
+    {"out", 5, "12000.00", "cash", "Cleaning supplies", 6, false},
+};
+
+// The cash book: income and expense categories and a week of entries.
+void seedCashflow(BackendDouble &backend, const QString &shopId)
+{
+    installCashflowRoutes(backend);
+    const Json shop = json::toStd(shopId);
+    QStringList categoryIds;
+    for (const auto &category : cashbookCategories) {
+        const Json stored = addCashflowCategory(
+            backend, QString::fromUtf8(category.name), QString::fromUtf8(category.type),
+            {{"description", category.description ? Json(category.description) : Json()}, {"shop", shop}});
+        categoryIds << json::stringOr(stored, "id");
+    }
+    const QDate today = Clock::now().date();
+    for (const auto &entry : cashflows) {
+        const std::string day = json::toStd(today.addDays(-entry.daysAgo).toString(Qt::ISODate));
+        addCashflow(backend, {{"transaction_date", day},
+                              {"type", entry.type},
+                              {"category_id", entry.category < 0 ? Json() : Json(json::toStd(categoryIds.at(entry.category)))},
+                              {"amount", entry.amount},
+                              {"payment_method", entry.paymentMethod},
+                              {"description", entry.description ? Json(entry.description) : Json()},
+                              {"is_reconciled", entry.reconciled},
+                              {"reconciled_date", entry.reconciled ? Json(day) : Json()},
+                              {"shop_id", shop}});
+    }
+}
+
 Json demoSaleBody(const DemoSale &sale)
 {
     Json lines = Json::array();
@@ -406,6 +473,7 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     seedBackOffice(backend);
     seedStockMovements(backend);
     seedExpenses(backend, shopId);
+    seedCashflow(backend, shopId);
     addDemoSales(backend, *backend.auth().user(signIn.adminUsername, shopId),
                  *backend.auth().user(signIn.cashierUsername, shopId));
     seedReturns(backend, *backend.auth().user(signIn.adminUsername, shopId));

@@ -22,7 +22,9 @@ struct DemoSignIn
 // installDashboardRoutes, and a few stock movements with the lists of
 // installBackOfficeRoutes, records sales at "/sales/" (installSaleRoutes), and a few
 // expense categories and a dozen expenses, paid and unpaid, at "/expense-categories/"
-// and "/expenses/", and two returns of the demo sales at "/returns/".
+// and "/expenses/", the cash book's categories and a week of entries at
+// "/cashflow-categories/" and "/cashflow/", and two returns of the demo sales
+// at "/returns/".
 DemoSignIn seedDemoData(BackendDouble &backend);
 
 // The demo's past sales, made by these two users (records of BackendAuth),
