@@ -14,6 +14,7 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/PageAppBar.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/KeptWrite.h"
@@ -148,7 +149,7 @@ ProcessReturnScreen::ProcessReturnScreen(ProviderContainer &container, QWidget *
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AdaptiveScaffold(returnsAppBar(this, tr("Process Return")), scroll));
+    layout->addWidget(new AdaptiveScaffold(PageAppBar::create(this, tr("Process Return")), scroll));
     _showResults();
     _showSale();
 }

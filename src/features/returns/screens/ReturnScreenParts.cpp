@@ -1,10 +1,8 @@
 #include "features/returns/screens/ReturnScreenParts.h"
 
-#include "core/routing/AppRouter.h"
 #include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
-#include "core/widgets/AppBar.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/returns/models/ReturnFields.h"
 
@@ -12,8 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace returns_detail {
@@ -27,22 +23,6 @@ QString formatted(const QDateTime &time, const QString &format)
 }
 
 } // namespace
-
-AppBar *returnsAppBar(QWidget *screen, const QString &title)
-{
-    QPointer<QWidget> page(screen);
-    auto *bar = new AppBar({.title = title, .onBack = [page] {
-                                if (AppRouter *router = page ? AppRouter::of(page) : nullptr; router && router->canPop())
-                                    router->pop();
-                            }});
-    bar->setBackVisible(false);
-    // The router is known once the page is placed in it.
-    QTimer::singleShot(0, bar, [bar, page] {
-        AppRouter *router = page ? AppRouter::of(page) : nullptr;
-        bar->setBackVisible(router && router->canPop());
-    });
-    return bar;
-}
 
 QString dayLabel(const QDateTime &time)
 {

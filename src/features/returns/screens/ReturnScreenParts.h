@@ -8,17 +8,12 @@
 #include <QDateTime>
 #include <QString>
 
-class AppBar;
 class QFrame;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
 
 namespace returns_detail {
-
-// The app bar of a return screen: the title, and a back arrow while the
-// router can go back.
-AppBar *returnsAppBar(QWidget *screen, const QString &title);
 
 // Dates as parsed: a time with a zone shows its UTC clock time.
 // "Mar 05, 2026".

@@ -10,6 +10,7 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/PageAppBar.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/LazyListView.h"
 #include "core/widgets/WidgetKit.h"
@@ -94,7 +95,7 @@ SaleReturnsScreen::SaleReturnsScreen(ProviderContainer &container, QWidget *pare
     : QWidget(parent), m_container(container)
 {
     setObjectName(QStringLiteral("saleReturnsScreen"));
-    m_appBar = returnsAppBar(this, tr("Sale Returns"));
+    m_appBar = PageAppBar::create(this, tr("Sale Returns"));
     m_appBar->addAction(QStringLiteral("refresh"), tr("Refresh"), [this] { refresh(); })
         ->setObjectName(QStringLiteral("refreshButton"));
 
