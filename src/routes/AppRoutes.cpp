@@ -44,6 +44,9 @@
 #include "features/more/screens/UserListScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
 #include "features/purchases/screens/PurchasesScreen.h"
+#include "features/returns/screens/ProcessReturnScreen.h"
+#include "features/returns/screens/ReturnDetailScreen.h"
+#include "features/returns/screens/SaleReturnsScreen.h"
 #include "features/sale/screens/BasketScreen.h"
 #include "features/sale/screens/PaymentScreen.h"
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
@@ -246,9 +249,13 @@ ShellBranch moreBranch(ProviderContainer &container)
                         screen(container, [](ProviderContainer &c) { return new UnitsManagementScreen(c); })),
                    page("categories", "product-categories",
                         screen(container, [](ProviderContainer &c) { return new ProductCategoriesScreen(c); })),
-                   page("returns", "returns", pending(),
-                        {page("add", "add-return", pending()),
-                         page("detail/:id", "return-detail", pending(withId()))}),
+                   page("returns", "returns",
+                        screen(container, [](ProviderContainer &c) { return new SaleReturnsScreen(c); }),
+                        {page("add", "add-return",
+                              screen(container, [](ProviderContainer &c) { return new ProcessReturnScreen(c); })),
+                         page("detail/:id", "return-detail", recordScreen(container, [](QString id, ProviderContainer &c) {
+                              return new ReturnDetailScreen(std::move(id), c);
+                          }))}),
                    page("purchases", "purchases",
                         screen(container, [](ProviderContainer &c) { return new PurchasesScreen(c); }))})},
             {}};

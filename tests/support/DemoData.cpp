@@ -12,6 +12,7 @@
 #include "ExpenseRoutes.h"
 #include "StaffRoutes.h"
 #include "AttendanceRoutes.h"
+#include "ReturnRoutes.h"
 
 #include "core/utils/Clock.h"
 
@@ -541,6 +542,59 @@ Json demoSaleBody(const DemoSale &sale, Json customerId)
                 {"customer_id", std::move(customerId)}};
 }
 
+struct DemoReturnLine
+{
+    int line;     // index into the sale's lines
+    int quantity; // 0 ends the list
+};
+
+struct DemoReturn
+{
+    const char *saleId;
+    DemoReturnLine lines[2];
+    const char *reason;
+    const char *refundMethod;
+    const char *notes;
+    int hoursAgo;
+};
+
+// Two returns of the demo sales, oldest first.
+const DemoReturn demoReturns[] = {
+    {"2", {{0, 2}, {0, 0}}, "damaged", "cash", nullptr, 100},
+    {"7", {{1, 1}, {2, 1}}, "defective", "credit_note", "Seal broken on delivery", 3},
+};
+
+// Returns of a few demo sales; addDemoSales must have run.
+void seedReturns(BackendDouble &backend, const Json &admin)
+{
+    installReturnRoutes(backend);
+    const QDateTime now = Clock::now();
+    for (const DemoReturn &demo : demoReturns) {
+        const auto sale = backend.collection(QStringLiteral("/sales/")).get(QString::fromLatin1(demo.saleId));
+        if (!sale)
+            continue;
+        Json items = Json::array();
+        for (const DemoReturnLine &line : demo.lines) {
+            const Json &saleLines = json::member(*sale, "items");
+            if (line.quantity == 0 || !saleLines.is_array() || size_t(line.line) >= saleLines.size())
+                break;
+            const Json &saleLine = saleLines[size_t(line.line)];
+            items.push_back({{"sale_item_id", saleLine["id"]},
+                             {"product_id", saleLine["product_id"]},
+                             {"quantity", line.quantity},
+                             {"condition", "new"}});
+        }
+        const QDateTime created = now.addSecs(-3600LL * demo.hoursAgo);
+        const Json request{{"sale_id", demo.saleId},
+                           {"return_date", json::toStd(created.date().toString(Qt::ISODate))},
+                           {"reason", demo.reason},
+                           {"refund_method", demo.refundMethod},
+                           {"notes", demo.notes ? Json(demo.notes) : Json()},
+                           {"items", items}};
+        addReturn(backend, request, admin, created);
+    }
+}
+
 } // namespace
 
 void addDemoSales(BackendDouble &backend, const Json &admin, const Json &cashier)
@@ -607,5 +661,6 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     addDemoSales(backend, *backend.auth().user(signIn.adminUsername, shopId),
                  *backend.auth().user(signIn.cashierUsername, shopId));
     addDemoCashDrawerDay(backend, *backend.auth().user(signIn.adminUsername, shopId));
+    seedReturns(backend, *backend.auth().user(signIn.adminUsername, shopId));
     return signIn;
 }

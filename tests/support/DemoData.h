@@ -26,7 +26,8 @@ struct DemoSignIn
 // "/cashflow-categories/" and "/cashflow/", today's cash drawer
 // (addDemoCashDrawerDay), and a manager and two cashiers (one
 // deactivated) at "/accounts/" (installStaffRoutes), each with a month of
-// attendance (addDemoAttendance).
+// attendance (addDemoAttendance), and two returns of the demo sales at
+// "/returns/".
 DemoSignIn seedDemoData(BackendDouble &backend);
 
 // Serves "/accounts/" and adds a manager ("sarah") and two cashiers ("peter";

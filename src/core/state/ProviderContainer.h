@@ -173,6 +173,15 @@ public:
         };
     }
 
+    // Drops a holder (a screen's refresh that starts over with a new one): the
+    // next read builds it afresh. The old holder is deleted on the next turn of
+    // the event loop, after the pages that still watch it.
+    template<class T>
+    void drop(const Provider<T> &provider)
+    {
+        dropSlot(slotKey(&provider, {}));
+    }
+
     // Drops one member of a family (a screen that watched it has closed): the
     // next read builds it afresh. The holder is deleted on the next turn of
     // the event loop, after the page that still watches it.

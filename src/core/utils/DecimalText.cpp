@@ -5,15 +5,58 @@
 #include <charconv>
 #include <cmath>
 
+namespace {
+
+// [+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)? with ASCII digits, checked by hand:
+// amounts are read by the thousand, and a regular expression costs more
+// than the rest of the reading.
+bool isDecimalNotation(QStringView text)
+{
+    qsizetype at = 0;
+    const auto skipDigits = [&] {
+        const qsizetype start = at;
+        while (at < text.size() && text[at] >= u'0' && text[at] <= u'9')
+            ++at;
+        return at - start;
+    };
+    const auto skipSign = [&] {
+        if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+            ++at;
+    };
+    skipSign();
+    const qsizetype whole = skipDigits();
+    qsizetype fraction = 0;
+    if (at < text.size() && text[at] == u'.') {
+        ++at;
+        fraction = skipDigits();
+    }
+    if (whole == 0 && fraction == 0)
+        return false;
+    if (at < text.size() && (text[at] == u'e' || text[at] == u'E')) {
+        ++at;
+        skipSign();
+        if (skipDigits() == 0)
+            return false;
+    }
+    return at == text.size();
+}
+
+} // namespace
+
 std::optional<double> readDecimalText(const QString &text)
 {
-    static const QRegularExpression decimal(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
     const QString trimmed = text.trimmed();
-    if (!decimal.match(trimmed).hasMatch())
+    if (!isDecimalNotation(trimmed))
         return std::nullopt;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    // The notation is plain ASCII now, which from_chars reads without a locale
+    // (QString::toDouble costs several times more); it takes no "+".
+    const QByteArray ascii = trimmed.toLatin1();
+    const char *begin = ascii.constData() + (ascii.startsWith('+') ? 1 : 0);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(begin, ascii.constData() + ascii.size(), value);
+    if (error != std::errc() || end != ascii.constData() + ascii.size())
+        return std::nullopt;
+    return value;
 }
 
 QString writeDecimalText(double value)

@@ -33,6 +33,37 @@ private Q_SLOTS:
         if (!qIsNaN(value) && !qIsInf(value))
             QCOMPARE(readDecimalText(expected), std::optional<double>(value));
     }
+
+    void readsOnlyTheUsualNotation_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value"); // -1: not read
+        QTest::newRow("whole") << "1500" << 1500.0;
+        QTest::newRow("two decimals") << "1500.00" << 1500.0;
+        QTest::newRow("blanks around") << " \t12.5\n" << 12.5;
+        QTest::newRow("signs") << "+4" << 4.0;
+        QTest::newRow("leading point") << ".5" << 0.5;
+        QTest::newRow("trailing point") << "5." << 5.0;
+        QTest::newRow("exponent") << "2.5E-2" << 0.025;
+        QTest::newRow("empty") << "" << -1.0;
+        QTest::newRow("point alone") << "." << -1.0;
+        QTest::newRow("thousands separator") << "1,500" << -1.0;
+        QTest::newRow("word") << "abc" << -1.0;
+        QTest::newRow("exponent without digits") << "1e" << -1.0;
+        QTest::newRow("two signs") << "--1" << -1.0;
+        QTest::newRow("two points") << "1.2.3" << -1.0;
+        QTest::newRow("exponent alone") << "e5" << -1.0;
+        QTest::newRow("other digits") << QString::fromUtf8("\u0661\u0662") << -1.0;
+        QTest::newRow("blank inside") << "1 500" << -1.0;
+        QTest::newRow("beyond a double") << "1e400" << -1.0;
+    }
+
+    void readsOnlyTheUsualNotation()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(readDecimalText(text), value < 0 ? std::nullopt : std::optional<double>(value));
+    }
 };
 
 TESOKA_TEST(DecimalTextTest);

@@ -10,12 +10,14 @@
 #include "core/widgets/LazyListView.h"
 #include "features/auth/providers/AuthProviders.h"
 #include "features/sale/providers/SaleProviders.h"
+#include "features/returns/screens/SaleReturnsScreen.h"
 #include "features/sale/screens/SalesHistoryScreen.h"
 #include "support/Await.h"
 #include "support/BackendDouble.h"
 #include "support/FakeConnectivity.h"
 #include "support/FakeLocationPlatform.h"
 #include "support/FakeStorage.h"
+#include "support/ReturnRoutes.h"
 #include "support/SaleRoutes.h"
 #include "support/ScopedStore.h"
 
@@ -29,7 +31,8 @@
 
 // A backend double recording sales, signed in as one member of staff of a
 // shop, with the clock on 15 March 2026 at 14:00, and a window whose router
-// shows the sales history at "/sale/history" (the other pages are labels).
+// shows the sales history at "/sale/history" and the returns list at
+// "/more/returns" (the other pages are labels).
 class HistoryHarness
 {
 public:
@@ -40,6 +43,7 @@ public:
         ApiConfig::setBaseUrl(QUrl(backend.baseUrl()));
         LocationPlatform::setInstance(location);
         installSaleRoutes(backend);
+        installReturnRoutes(backend);
         container.overrideWith(secureStorageServiceProvider,
                                [s = storage](ProviderContainer &) { return std::make_unique<SecureStorageService>(s); });
         AuthNotifier &holder = auth();
@@ -116,6 +120,9 @@ public:
                                    .name = "sale-history",
                                    .builder = [this](const RouterState &) { return new SalesHistoryScreen(container); }}}},
             Route{.path = "/receipt/:id", .name = "receipt", .builder = label},
+            Route{.path = "/more/returns",
+                  .name = "returns",
+                  .builder = [this](const RouterState &) { return new SaleReturnsScreen(container); }},
         };
         router = std::make_unique<AppRouter>(config);
         window = std::make_unique<QWidget>();

@@ -278,6 +278,40 @@ private Q_SLOTS:
         QCOMPARE(h.backend.requestCount("GET", "/sales/" + saleId + "/receipt/"), 1);
     }
 
+    void saleReturnsOpensTheShopsReturns()
+    {
+        HistoryHarness h;
+        const Json first = h.signIn(QStringLiteral("admin"));
+        const Json sale = h.addSale(first, {2});
+        addReturn(h.backend,
+                  {{"sale_id", sale["id"]},
+                   {"reason", "defective"},
+                   {"items", Json::array({{{"sale_item_id", sale["items"][0]["id"]}, {"quantity", 1}}})}},
+                  first, QDateTime::currentDateTime());
+        SalesHistoryScreen *screen = h.open();
+        auto *action = screen->appBar()->findChild<QToolButton *>(QStringLiteral("saleReturnsButton"));
+        QVERIFY(action);
+        QCOMPARE(action->toolTip(), QStringLiteral("Sale Returns"));
+        QTest::mouseClick(action, Qt::LeftButton);
+        auto *returns = qobject_cast<SaleReturnsScreen *>(h.router->currentPage());
+        QVERIFY(returns);
+        QCOMPARE(h.router->location(), QStringLiteral("/more/returns"));
+        QVERIFY(h.router->canPop()); // back to the history
+        QTRY_COMPARE(returns->shownView(), QStringLiteral("list"));
+
+        h.router.reset();
+        testing::await(h.auth().logout());
+        h.signIn(QStringLiteral("admin"), QStringLiteral("market"), QStringLiteral("bob"));
+        h.open();
+        QTest::mouseClick(qobject_cast<SalesHistoryScreen *>(h.router->currentPage())
+                              ->appBar()
+                              ->findChild<QToolButton *>(QStringLiteral("saleReturnsButton")),
+                          Qt::LeftButton);
+        returns = qobject_cast<SaleReturnsScreen *>(h.router->currentPage());
+        QCOMPARE(returns->shownView(), QStringLiteral("loading")); // a new holder, not the last shop's list
+        QTRY_COMPARE(returns->shownView(), QStringLiteral("empty"));
+    }
+
 private:
     template<class T>
     static QString failureText(QCoro::Task<T> task)

@@ -218,6 +218,8 @@ SalesHistoryScreen::SalesHistoryScreen(ProviderContainer &container, QWidget *pa
     layout->setSpacing(0);
 
     m_appBar = new AppBar({.title = tr("Sales History"), .onBack = [this] { _goHome(); }}, this);
+    m_appBar->addAction(QStringLiteral("undo"), tr("Sale Returns"), [this] { _openReturns(); })
+        ->setObjectName(QStringLiteral("saleReturnsButton"));
     m_appBar->addAction(QStringLiteral("refresh"), tr("Refresh"), [this] { _applyFilter(); })
         ->setObjectName(QStringLiteral("refreshButton"));
     layout->addWidget(m_appBar);
@@ -396,6 +398,12 @@ void SalesHistoryScreen::_openReceipt(const QString &saleId)
 {
     if (AppRouter *router = AppRouter::of(this))
         router->go(QStringLiteral("/receipt/") + saleId);
+}
+
+void SalesHistoryScreen::_openReturns()
+{
+    if (AppRouter *router = AppRouter::of(this))
+        router->push(QStringLiteral("/more/returns"));
 }
 
 void SalesHistoryScreen::_goHome()

@@ -44,6 +44,7 @@ private:
     void _selectFilter(const QString &key);
     void _render();
     void _openReceipt(const QString &saleId);
+    void _openReturns();
     void _goHome();
     QWidget *_buildFilters();
     QWidget *_buildBody();

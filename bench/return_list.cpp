@@ -1,0 +1,185 @@
+// The shop's returns, 5,000 of them: (1) the reply read into records by the
+// return service against a floor taken in the same run, parsing the same
+// text with the JSON library alone (budget 3x); (2) the returns list's first
+// paint against its paint with 50 returns (budget 2x: cards are built only
+// as they scroll into view).
+//
+//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_return_list
+#include "core/services/ApiClient.h"
+#include "core/state/ProviderContainer.h"
+#include "core/theme/AppTheme.h"
+#include "core/utils/AppResources.h"
+#include "core/utils/Json.h"
+#include "core/widgets/LazyListView.h"
+#include "features/returns/providers/SaleReturnProviders.h"
+#include "features/returns/screens/SaleReturnsScreen.h"
+#include "support/Await.h"
+
+#include <QApplication>
+#include <QCoroTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Millis = std::chrono::duration<double, std::milli>;
+
+constexpr int returnCount = 5'000;
+constexpr int fewReturns = 50;
+constexpr int rounds = 7;
+constexpr double readBudget = 3.0;
+constexpr double paintBudget = 2.0;
+
+// One return as the backend lists it, with two lines.
+Json sampleReturn(int index)
+{
+    const std::string n = std::to_string(index);
+    Json items = Json::array();
+    for (int line = 0; line < 2; ++line)
+        items.push_back({{"id", index * 2 + line},
+                         {"sale_item_id", index * 3 + line},
+                         {"product_id", "p-" + std::to_string(line)},
+                         {"product_name", "Product " + std::to_string(line)},
+                         {"quantity", 1 + line},
+                         {"unit_price", "1500.00"},
+                         {"total_price", std::to_string(1500 * (1 + line)) + ".00"}});
+    return Json{{"id", index + 1},
+                {"return_number", "RET-" + n},
+                {"sale_id", "s-" + n},
+                {"sale_invoice", "INV-" + n},
+                {"return_date", "2026-03-10"},
+                {"reason", "defective"},
+                {"subtotal", "4500.00"},
+                {"tax_amount", "0.00"},
+                {"total_amount", "4500.00"},
+                {"refund_amount", "4500.00"},
+                {"refund_method", "cash"},
+                {"notes", index % 4 == 0 ? Json("Seal broken") : Json(nullptr)},
+                {"shop_id", "shop-1"},
+                {"created_at", "2026-03-10T09:30:00.123456Z"},
+                {"updated_at", "2026-03-10T09:30:00.123456Z"},
+                {"items", items}};
+}
+
+QByteArray replyText(int count)
+{
+    Json array = Json::array();
+    for (int i = 0; i < count; ++i)
+        array.push_back(sampleReturn(i));
+    return QByteArray::fromStdString(array.dump());
+}
+
+// Answers on the next turn of the event loop, decoded as the real transport does.
+class ReplyTransport : public HttpTransport
+{
+public:
+    explicit ReplyTransport(QByteArray body) : m_body(std::move(body)) {}
+
+    QCoro::Task<ApiResponse> send(ApiRequest, TransportTimeouts) override
+    {
+        QTimer turn;
+        turn.setSingleShot(true);
+        turn.start(0);
+        co_await turn;
+        ApiResponse response;
+        response.statusCode = 200;
+        response.rawBody = m_body;
+        response.data = decodeBody(response.rawBody);
+        co_return response;
+    }
+
+private:
+    QByteArray m_body;
+};
+
+std::unique_ptr<ApiClient> makeClient(const QByteArray &text)
+{
+    return std::make_unique<ApiClient>(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
+                                       std::make_shared<ReplyTransport>(text));
+}
+
+double floorMs(const QByteArray &text)
+{
+    const auto start = Clock::now();
+    const Json parsed = Json::parse(text.constData(), text.constData() + text.size());
+    const double took = Millis(Clock::now() - start).count();
+    if (parsed.size() != std::size_t(returnCount))
+        std::abort();
+    return took;
+}
+
+double readMs(SaleReturnService &service)
+{
+    const auto start = Clock::now();
+    const auto returns = testing::await(service.getReturns());
+    const double took = Millis(Clock::now() - start).count();
+    if (returns.size() != returnCount)
+        std::abort();
+    return took;
+}
+
+// From a holder that holds the list to the screen painted once.
+double firstPaintMs(SaleReturnService &service, int expected)
+{
+    ProviderContainer container;
+    container.overrideWith(saleReturnServiceProvider, [&service](ProviderContainer &) {
+        return std::make_unique<SaleReturnService>(service);
+    });
+    SaleReturnNotifier &holder = container.read(saleReturnNotifierProvider);
+    while (holder.value().isLoading())
+        QApplication::processEvents(QEventLoop::AllEvents);
+    const auto start = Clock::now();
+    SaleReturnsScreen screen(container);
+    screen.resize(1280, 720);
+    screen.show();
+    const QPixmap painted = screen.grab();
+    const double took = Millis(Clock::now() - start).count();
+    if (painted.isNull() || screen.list()->itemCount() != expected || screen.list()->visibleRows().isEmpty())
+        std::abort();
+    return took;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    AppResources::init();
+    AppTheme::apply(app);
+    const QByteArray text = replyText(returnCount);
+    const std::unique_ptr<ApiClient> client = makeClient(text);
+    SaleReturnService service(*client);
+    const std::unique_ptr<ApiClient> fewClient = makeClient(replyText(fewReturns));
+    SaleReturnService fewService(*fewClient);
+    firstPaintMs(fewService, fewReturns); // warm-up: fonts, icons and styles loaded once
+    readMs(service);
+
+    double bestFloor = 1e300;
+    double bestRead = 1e300;
+    double bestPaint = 1e300;
+    double bestFewPaint = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        bestFloor = std::min(bestFloor, floorMs(text));
+        bestRead = std::min(bestRead, readMs(service));
+        bestPaint = std::min(bestPaint, firstPaintMs(service, returnCount));
+        bestFewPaint = std::min(bestFewPaint, firstPaintMs(fewService, fewReturns));
+    }
+    const double readRatio = bestRead / bestFloor;
+    const double paintRatio = bestPaint / bestFewPaint;
+    std::printf("reply of %d returns (%lld bytes)\n", returnCount, static_cast<long long>(text.size()));
+    std::printf("floor, JSON parse alone:          %8.2f ms (best of %d)\n", bestFloor, rounds);
+    std::printf("read into records:                %8.2f ms (best of %d)\n", bestRead, rounds);
+    std::printf("ratio %.2fx, budget %.1fx: %s\n", readRatio, readBudget,
+                readRatio <= readBudget ? "within budget" : "OVER BUDGET");
+    std::printf("first paint, %d returns:        %8.2f ms (best of %d)\n", returnCount, bestPaint, rounds);
+    std::printf("first paint, %d returns:          %8.2f ms (best of %d)\n", fewReturns, bestFewPaint, rounds);
+    std::printf("ratio %.2fx, budget %.1fx: %s\n", paintRatio, paintBudget,
+                paintRatio <= paintBudget ? "within budget" : "OVER BUDGET");
+    return readRatio <= readBudget && paintRatio <= paintBudget ? 0 : 1;
+}
