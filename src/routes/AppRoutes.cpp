@@ -38,6 +38,9 @@
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
 #include "features/sale/screens/ReceiptScreen.h"
 #include "features/sale/screens/SalesHistoryScreen.h"
+#include "features/stock_transfers/screens/AddStockTransferScreen.h"
+#include "features/stock_transfers/screens/StockTransferDetailScreen.h"
+#include "features/stock_transfers/screens/StockTransferListScreen.h"
 #include "routes/AccessRules.h"
 #include "routes/AuthStateListener.h"
 
@@ -216,9 +219,13 @@ ShellBranch moreBranch(ProviderContainer &container)
                          page("categories", "cashflow-categories", pending())}),
                    page("stock-movements", "stock-movements",
                         screen(container, [](ProviderContainer &c) { return new StockMovementHistoryScreen(c); })),
-                   page("stock-transfers", "stock-transfers", pending(),
-                        {page("add", "add-transfer", pending()),
-                         page("detail/:id", "transfer-detail", pending(withId()))}),
+                   page("stock-transfers", "stock-transfers",
+                        screen(container, [](ProviderContainer &c) { return new StockTransferListScreen(c); }),
+                        {page("add", "add-transfer",
+                              screen(container, [](ProviderContainer &c) { return new AddStockTransferScreen(c); })),
+                         page("detail/:id", "transfer-detail", recordScreen(container, [](QString id, ProviderContainer &c) {
+                              return new StockTransferDetailScreen(std::move(id), c);
+                          }))}),
                    page("units", "units",
                         screen(container, [](ProviderContainer &c) { return new UnitsManagementScreen(c); })),
                    page("categories", "product-categories",

@@ -9,6 +9,7 @@
 #include "SupplierRoutes.h"
 #include "DashboardRoutes.h"
 #include "ExpenseRoutes.h"
+#include "StockTransferRoutes.h"
 
 #include "core/utils/Clock.h"
 
@@ -304,6 +305,59 @@ void seedExpenses(BackendDouble &backend, const QString &shopId)
     }
 }
 
+// Stock transfers of every kind and status over the last two weeks.
+void seedStockTransfers(BackendDouble &backend)
+{
+    installStockTransferRoutes(backend);
+    struct DemoTransfer
+    {
+        int product;
+        int quantity;
+        const char *type;
+        const char *status;
+        const char *from;
+        const char *to;
+        const char *reason;
+        int daysAgo;
+    };
+    const DemoTransfer transfers[] = {
+        {0, 48, "warehouse_to_shop", "completed", "Main Warehouse", "Shop Floor", "Restock shelves", 13},
+        {5, 20, "shop_to_shop", "completed", "Kampala Road Shop", "Entebbe Branch", "Branch ran out", 10},
+        {6, 6, "return_to_supplier", "cancelled", "Store Room", "Jinja Fresh Supplies", "Leaking bottles", 8},
+        {3, 12, "shop_to_warehouse", "in_progress", "Shop Floor", "Main Warehouse", "Overstocked", 4},
+        {1, 10, "shop_to_shop", "pending", "Kampala Road Shop", "Jinja Branch", "Weekend promotion", 1},
+        {7, 15, "internal", "pending", "Store Room", "Front Counter", "Display refill", 0},
+    };
+    const QDateTime now = Clock::now().toUTC();
+    for (const DemoTransfer &transfer : transfers) {
+        const DemoProduct &product = products[transfer.product];
+        const QString productId = QString::number(transfer.product + 1);
+        Json members{{"product", json::toStd(productId)},
+                     {"product_name", product.name},
+                     {"product_sku", product.code},
+                     {"quantity", transfer.quantity},
+                     {"transfer_type", transfer.type},
+                     {"from_location", transfer.from},
+                     {"to_location", transfer.to},
+                     {"reason", transfer.reason},
+                     {"status", transfer.status},
+                     {"transfer_date", json::toStd(now.addDays(-transfer.daysAgo).toString(Qt::ISODate))}};
+        if (QByteArray(transfer.status) == "completed")
+            members["completed_date"] = json::toStd(now.addDays(1 - transfer.daysAgo).toString(Qt::ISODate));
+        if (QByteArray(transfer.type) == "shop_to_shop") {
+            for (const Json &offered : transferDestinations(backend, productId)) {
+                if (json::displayText(offered["shop_name"]) == QLatin1String(transfer.to)) {
+                    members["destination_product"] = offered["id"];
+                    members["destination_product_name"] = offered["name"];
+                    members["destination_shop_name"] = offered["shop_name"];
+                }
+            }
+            members["notes"] = "Sent with the afternoon van";
+        }
+        addStockTransfer(backend, members);
+    }
+}
+
 Json demoSaleBody(const DemoSale &sale)
 {
     Json lines = Json::array();
@@ -353,6 +407,7 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     seedBackOffice(backend);
     seedStockMovements(backend);
     seedExpenses(backend, shopId);
+    seedStockTransfers(backend);
     addDemoSales(backend, *backend.auth().user(signIn.adminUsername, shopId),
                  *backend.auth().user(signIn.cashierUsername, shopId));
     return signIn;
