@@ -32,6 +32,9 @@
 #include "features/inventory/screens/StockMovementHistoryScreen.h"
 #include "features/inventory/screens/UnitsManagementScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
+#include "features/orders/screens/CartScreen.h"
+#include "features/orders/screens/OrderDetailScreen.h"
+#include "features/orders/screens/OrderHistoryScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
 #include "features/sale/screens/BasketScreen.h"
 #include "features/sale/screens/PaymentScreen.h"
@@ -248,8 +251,12 @@ ShellRoute shell(ProviderContainer &container)
                      screen(container, [](ProviderContainer &c) { return new SalesHistoryScreen(c); }))})},
          {}},
         {{page("/supplier", "supplier", pending(),
-               {page("cart", "cart", pending()), page("orders", "order-history", pending()),
-                page("orders/:id", "order-detail", pending(withId()))})},
+               {page("cart", "cart", screen(container, [](ProviderContainer &c) { return new CartScreen(c); })),
+                page("orders", "order-history",
+                     screen(container, [](ProviderContainer &c) { return new OrderHistoryScreen(c); })),
+                page("orders/:id", "order-detail", recordScreen(container, [](QString id, ProviderContainer &c) {
+                         return new OrderDetailScreen(std::move(id), c);
+                     }))})},
          {}},
         moreBranch(container),
     };

@@ -10,8 +10,10 @@
 #include "DashboardRoutes.h"
 #include "ExpenseRoutes.h"
 #include "StockTransferRoutes.h"
+#include "OrderRoutes.h"
 
 #include "core/utils/Clock.h"
+#include "core/utils/Formatters.h"
 
 #include <QStringList>
 
@@ -358,6 +360,59 @@ void seedStockTransfers(BackendDouble &backend)
     }
 }
 
+// Stock orders in every status over the last three weeks: one of four
+// lines, one placed without contact details (empty texts).
+void seedOrders(BackendDouble &backend)
+{
+    installOrderRoutes(backend);
+    struct DemoOrder
+    {
+        const char *status;
+        int daysAgo;
+        int lines;
+        bool withContact;
+    };
+    const DemoOrder orders[] = {{"delivered", 20, 2, true}, {"cancelled", 16, 1, true}, {"dispatched", 9, 4, true},
+                                {"paid", 6, 1, true},       {"confirmed", 3, 3, false}, {"pending", 0, 2, true}};
+    const struct
+    {
+        const char *name;
+        double price;
+        int quantity;
+    } catalogue[] = {{"Rice 25kg bag", 95000, 4}, {"Sugar 50kg bag", 180000, 2}, {"Cooking Oil 20L", 120000, 3},
+                     {"Maize Flour 10kg", 32000, 10}};
+    const QDateTime now = Clock::now().toUTC();
+    int orderIndex = 0;
+    for (const DemoOrder &order : orders) {
+        ++orderIndex;
+        Json items = Json::array();
+        double total = 0;
+        for (int i = 0; i < order.lines; ++i) {
+            const auto &line = catalogue[i];
+            const double lineTotal = line.price * line.quantity;
+            total += lineTotal;
+            items.push_back(Json{{"id", QStringLiteral("%1-%2").arg(orderIndex).arg(i + 1).toStdString()},
+                                 {"product", nullptr},
+                                 {"product_name", line.name},
+                                 {"product_sku", nullptr},
+                                 {"quantity", line.quantity},
+                                 {"unit_price", QString::number(line.price, 'f', 2).toStdString()},
+                                 {"total_price", QString::number(lineTotal, 'f', 2).toStdString()}});
+        }
+        const std::string amount = QString::number(total, 'f', 2).toStdString();
+        addOrder(backend, {{"status", order.status},
+                           {"status_display", json::toStd(Formatters::capitalize(QString::fromLatin1(order.status)))},
+                           {"items", items},
+                           {"subtotal", amount},
+                           {"total", amount},
+                           {"notes", order.withContact ? "Deliver before noon, please." : ""},
+                           {"contact_name", order.withContact ? "Amina Nakato" : ""},
+                           {"contact_phone", order.withContact ? "+256 700 000000" : ""},
+                           {"delivery_address", order.withContact ? "Plot 12, Kampala Road" : ""},
+                           {"created_at", json::toStd(now.addDays(-order.daysAgo).addSecs(-3600).toString(Qt::ISODate))}});
+    }
+}
+
 Json demoSaleBody(const DemoSale &sale)
 {
     Json lines = Json::array();
@@ -408,6 +463,7 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     seedStockMovements(backend);
     seedExpenses(backend, shopId);
     seedStockTransfers(backend);
+    seedOrders(backend);
     addDemoSales(backend, *backend.auth().user(signIn.adminUsername, shopId),
                  *backend.auth().user(signIn.cashierUsername, shopId));
     return signIn;

@@ -22,7 +22,7 @@ struct DemoSignIn
 // installDashboardRoutes, and a few stock movements with the lists of
 // installBackOfficeRoutes, records sales at "/sales/" (installSaleRoutes), and a few
 // expense categories and a dozen expenses, paid and unpaid, at "/expense-categories/"
-// and "/expenses/", and stock transfers of every kind and status at "/stock-transfers/".
+// and "/expenses/", stock transfers of every kind and status at "/stock-transfers/", and stock orders in every status at "/orders/".
 DemoSignIn seedDemoData(BackendDouble &backend);
 
 // The demo's past sales, made by these two users (records of BackendAuth),
