@@ -1,10 +1,14 @@
 #include "TransferFixture.h"
 
+#include "core/database/DatabaseHelper.h"
+#include "core/services/OfflineQueueService.h"
+#include "core/theme/AppTheme.h"
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/ErrorView.h"
 #include "features/stock_transfers/screens/StockTransferDetailScreen.h"
+#include "support/ScopedStore.h"
 #include "support/TestRunner.h"
 
 #include <QAction>
@@ -165,6 +169,26 @@ private Q_SLOTS:
         QTRY_COMPARE(f.snackText(), QStringLiteral("Error: Not enough stock"));
         QCOMPARE(f.snackColor(), SnackBar::defaultBackground);
         QCOMPARE(f.fx.backend.requestCount("GET", "/stock-transfers/" + id + "/"), 1); // nothing refetched
+    }
+
+    void aKeptCompletionReadsAsDeferredSuccess()
+    {
+        TransferFixture f;
+        ScopedStore store;
+        DatabaseHelper::instance().initializeForShop(f.fx.shopId());
+        OfflineQueueService::instance().initialize();
+        const Json stored = f.seed({{"status", "pending"}});
+        auto *screen = f.show<StockTransferDetailScreen>(json::displayText(stored["id"]));
+        QTRY_COMPARE(screen->view(), QStringLiteral("transfer"));
+        f.fx.backend.refuse();
+        triggerEntry(screen, QStringLiteral("complete"));
+        f.openDialog<AppDialog>()->action(QStringLiteral("Complete"))->click();
+        QTRY_COMPARE(f.snackText(), QStringLiteral("No internet connection. Your change was saved and will be sent "
+                                                   "when the connection returns."));
+        QCOMPARE(f.snackColor(), AppTheme::warningColor);
+        QCOMPARE(OfflineQueueService::instance().getPendingRequests().size(), size_t(1));
+        QCOMPARE(screen->view(), QStringLiteral("transfer")); // not fetched again while offline
+        QVERIFY(f.fx.backend.resume());
     }
 
     void dismissingTheDialogSendsNothing()

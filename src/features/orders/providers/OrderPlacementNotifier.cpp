@@ -39,6 +39,7 @@ QCoro::Task<bool> OrderPlacementNotifier::placeOrder()
             co_return false;
         m_key.succeeded();
         setState(state().copyWith({.isLoading = false, .placedOrder = std::move(order)}));
+        container.invalidateAll(ordersListProvider);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (!self)
@@ -48,10 +49,11 @@ QCoro::Task<bool> OrderPlacementNotifier::placeOrder()
             setState(state().copyWith({.isLoading = false, .error = getErrorMessage(error)}));
             co_return false;
         }
+        // Kept for a replay: the lines must not be ordered again. The lists
+        // are not fetched again; the server has nothing new yet.
         setState(state().copyWith({.isLoading = false, .kept = getErrorMessage(error)}));
     }
     container.read(orders::cartProvider).clear();
-    container.invalidateAll(ordersListProvider);
     co_return true;
 }
 

@@ -13,7 +13,6 @@
 #include "core/widgets/BusySpinner.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/DropdownField.h"
-#include "core/widgets/KeptWrite.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/shared/providers/CatalogueProviders.h"
 #include "features/stock_transfers/providers/StockTransferProviders.h"
@@ -388,12 +387,11 @@ QCoro::Task<> AddStockTransferScreen::_saveTransfer()
         done = true;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (KeptWrite::isKept(error))
-            container.invalidate(transferListProvider);
         if (!self)
             co_return;
         m_saveKey.failed(StockTransferException::causeOf(error));
-        done = showWriteFailure(this, tr("Error creating transfer: "), error); // kept: as after a success
+        // Kept: back as after a success, without a reload (the server has nothing new yet).
+        done = showWriteFailure(this, tr("Error creating transfer: "), error);
     }
     _setSaving(false);
     if (done) {

@@ -11,7 +11,6 @@
 #include "core/widgets/BusySpinner.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/ErrorView.h"
-#include "core/widgets/KeptWrite.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/stock_transfers/providers/StockTransferProviders.h"
 #include "features/stock_transfers/screens/StockTransferScreenParts.h"
@@ -268,11 +267,9 @@ QCoro::Task<> StockTransferDetailScreen::_completeTransfer()
         if (self)
             showMessage(this, tr("Transfer completed"));
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (KeptWrite::isKept(error))
-            refetchChanged(container, id); // kept for a later replay: as after a success
+        // A kept write changes nothing on the server yet: the transfer stays shown.
         if (self)
-            showWriteFailure(this, tr("Error: "), error);
+            showWriteFailure(this, tr("Error: "), std::current_exception());
     }
 }
 
@@ -292,10 +289,8 @@ QCoro::Task<> StockTransferDetailScreen::_cancelTransfer()
         if (self)
             showMessage(this, tr("Transfer cancelled"));
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (KeptWrite::isKept(error))
-            refetchChanged(container, id); // kept for a later replay: as after a success
+        // A kept write changes nothing on the server yet: the transfer stays shown.
         if (self)
-            showWriteFailure(this, tr("Error: "), error);
+            showWriteFailure(this, tr("Error: "), std::current_exception());
     }
 }
