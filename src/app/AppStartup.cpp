@@ -4,6 +4,7 @@
 #include "app/TesokaApplication.h"
 #include "core/database/DatabaseHelper.h"
 #include "core/services/ApiConfig.h"
+#include "core/services/ContactLinks.h"
 #include "core/services/OfflineQueueService.h"
 #include "core/services/SupportPhones.h"
 #include "core/state/ProviderContainer.h"
@@ -84,6 +85,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(*problem));
         return 2;
     }
+    // A bad chat link base leaves the default in place: chat links still work.
+    if (const auto problem = ContactLinks::configure(QCoreApplication::arguments()))
+        std::fprintf(stderr, "%s\n", qPrintable(*problem));
     prepareDatabaseEngine();
     std::unique_ptr<QWidget> window;
     {

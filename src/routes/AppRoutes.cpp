@@ -14,6 +14,11 @@
 #include "features/auth/screens/ProfileScreen.h"
 #include "features/auth/screens/SignupScreen.h"
 #include "features/auth/screens/SplashScreen.h"
+#include "features/cashflow/screens/AddCashflowScreen.h"
+#include "features/cashflow/screens/CashflowCategoriesScreen.h"
+#include "features/cashflow/screens/CashflowListScreen.h"
+#include "features/creditors/screens/CreditorDetailScreen.h"
+#include "features/creditors/screens/CreditorsScreen.h"
 #include "features/customers/screens/AddCustomerScreen.h"
 #include "features/customers/screens/AddEditCustomerScreen.h"
 #include "features/customers/screens/CustomerDetailScreen.h"
@@ -31,11 +36,17 @@
 #include "features/inventory/screens/ReceiveStockScreen.h"
 #include "features/inventory/screens/StockMovementHistoryScreen.h"
 #include "features/inventory/screens/UnitsManagementScreen.h"
+#include "features/more/screens/AddEditUserScreen.h"
+#include "features/more/screens/CashDrawerScreen.h"
+#include "features/more/screens/DesktopSettingsScreen.h"
+#include "features/more/screens/HRMScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/orders/screens/CartScreen.h"
 #include "features/orders/screens/OrderDetailScreen.h"
 #include "features/orders/screens/OrderHistoryScreen.h"
+#include "features/more/screens/UserListScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
+#include "features/purchases/screens/PurchasesScreen.h"
 #include "features/sale/screens/BasketScreen.h"
 #include "features/sale/screens/PaymentScreen.h"
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
@@ -44,6 +55,7 @@
 #include "features/stock_transfers/screens/AddStockTransferScreen.h"
 #include "features/stock_transfers/screens/StockTransferDetailScreen.h"
 #include "features/stock_transfers/screens/StockTransferListScreen.h"
+#include "features/suppliers/screens/SuppliersScreen.h"
 #include "routes/AccessRules.h"
 #include "routes/AuthStateListener.h"
 
@@ -152,8 +164,10 @@ std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
         page("/customers/edit/:id", "edit-customer", recordScreen(container, [](QString id, ProviderContainer &c) {
                  return new AddEditCustomerScreen(std::move(id), c);
              })),
-        page("/creditors", "creditors", pending()),
-        page("/creditors/:id", "creditor-detail", pending(withId())),
+        page("/creditors", "creditors", screen(container, [](ProviderContainer &c) { return new CreditorsScreen(c); })),
+        page("/creditors/:id", "creditor-detail", recordScreen(container, [](QString id, ProviderContainer &c) {
+                 return new CreditorDetailScreen(std::move(id), c);
+             })),
     };
 }
 
@@ -197,15 +211,20 @@ Route reportsRoute()
 ShellBranch moreBranch(ProviderContainer &container)
 {
     return {{page("/more", "more", screen(container, [](ProviderContainer &c) { return new PremiumDesktopMoreScreen(c); }),
-                  {page("settings", "settings", pending()),
-                   page("users", "users", pending(),
-                        {page("add", "add-user", pending()), page(":id/edit", "edit-user", pending(withId()))}),
+                  {page("settings", "settings",
+                        screen(container, [](ProviderContainer &c) { return new DesktopSettingsScreen(c); })),
+                   page("users", "users", screen(container, [](ProviderContainer &c) { return new UserListScreen(c); }),
+                        {page("add", "add-user",
+                              screen(container, [](ProviderContainer &c) { return new AddEditUserScreen(std::nullopt, c); })),
+                         page(":id/edit", "edit-user", recordScreen(container, [](QString id, ProviderContainer &c) {
+                              return new AddEditUserScreen(std::move(id), c);
+                          }))}),
                    page("profile", "profile", screen(container, [](ProviderContainer &c) { return new ProfileScreen(c); }),
                         {page("change-password", "change-password",
                               screen(container, [](ProviderContainer &c) { return new ChangePasswordScreen(c); }))}),
                    page("notifications", "notifications", screen(container, [](ProviderContainer &c) { return new NotificationsScreen(c); })),
                    reportsRoute(),
-                   page("hrm", "hrm", pending()),
+                   page("hrm", "hrm", screen(container, [](ProviderContainer &c) { return new HRMScreen(c); })),
                    page("expenses", "expenses",
                         screen(container, [](ProviderContainer &c) { return new ExpenseListScreen(c); }),
                         {page("add", "add-expense",
@@ -215,11 +234,15 @@ ShellBranch moreBranch(ProviderContainer &container)
                           })),
                          page("categories", "expense-categories",
                               screen(container, [](ProviderContainer &c) { return new ExpenseCategoriesScreen(c); }))}),
-                   page("cashdrawer", "cashdrawer", pending()),
-                   page("cashflow", "cashflow", pending(),
-                        {page("add", "add-cashflow", pending()),
+                   page("cashdrawer", "cashdrawer",
+                        screen(container, [](ProviderContainer &c) { return new CashDrawerScreen(c); })),
+                   page("cashflow", "cashflow",
+                        screen(container, [](ProviderContainer &c) { return new CashflowListScreen(c); }),
+                        {page("add", "add-cashflow",
+                              screen(container, [](ProviderContainer &c) { return new AddCashflowScreen(c); })),
                          Route{.path = "edit/:id", .name = "edit-cashflow", .redirect = always("/more/cashflow")},
-                         page("categories", "cashflow-categories", pending())}),
+                         page("categories", "cashflow-categories",
+                              screen(container, [](ProviderContainer &c) { return new CashflowCategoriesScreen(c); }))}),
                    page("stock-movements", "stock-movements",
                         screen(container, [](ProviderContainer &c) { return new StockMovementHistoryScreen(c); })),
                    page("stock-transfers", "stock-transfers",
@@ -236,7 +259,8 @@ ShellBranch moreBranch(ProviderContainer &container)
                    page("returns", "returns", pending(),
                         {page("add", "add-return", pending()),
                          page("detail/:id", "return-detail", pending(withId()))}),
-                   page("purchases", "purchases", pending())})},
+                   page("purchases", "purchases",
+                        screen(container, [](ProviderContainer &c) { return new PurchasesScreen(c); }))})},
             {}};
 }
 
@@ -250,7 +274,8 @@ ShellRoute shell(ProviderContainer &container)
                {page("history", "sale-history",
                      screen(container, [](ProviderContainer &c) { return new SalesHistoryScreen(c); }))})},
          {}},
-        {{page("/supplier", "supplier", pending(),
+        {{page("/supplier", "supplier",
+               screen(container, [](ProviderContainer &c) { return new SuppliersScreen(c); }),
                {page("cart", "cart", screen(container, [](ProviderContainer &c) { return new CartScreen(c); })),
                 page("orders", "order-history",
                      screen(container, [](ProviderContainer &c) { return new OrderHistoryScreen(c); })),

@@ -226,6 +226,25 @@ bool BackendAuth::usernameTaken(const QString &shopId, const QString &username) 
     return user(username, shopId).has_value();
 }
 
+std::vector<Json> BackendAuth::users(const QString &shopId) const
+{
+    std::vector<Json> records;
+    for (const auto &entry : m_users) {
+        if (shopId.isEmpty() || json::stringOr(entry.record, "shop_id") == shopId)
+            records.push_back(entry.record);
+    }
+    return records;
+}
+
+bool BackendAuth::removeUser(const QString &userId)
+{
+    const auto removed = std::erase_if(m_users, [&userId](const UserEntry &entry) { return idOf(entry.record) == userId; });
+    const auto ofUser = [&userId](const QString &owner) { return owner == userId; };
+    for (QHash<QString, QString> *tokens : {&m_accessTokens, &m_refreshTokens})
+        tokens->removeIf([&ofUser](const auto &item) { return ofUser(item.value()); });
+    return removed > 0;
+}
+
 BackendAuth::Tokens BackendAuth::issueTokens(const QString &userId)
 {
     Tokens tokens{newToken("access-"), newToken("refresh-")};

@@ -45,6 +45,10 @@ public:
     bool checkPassword(const QString &userId, const QString &password) const;
     void setPassword(const QString &userId, const QString &password);
     bool usernameTaken(const QString &shopId, const QString &username) const;
+    // The users of a shop (every user when shopId is empty), in the order added.
+    std::vector<Json> users(const QString &shopId = {}) const;
+    // Removes the user and their tokens; false when there is none.
+    bool removeUser(const QString &userId);
 
     // Tokens as a sign-in issues them (a test that starts signed in).
     Tokens issueTokens(const QString &userId);

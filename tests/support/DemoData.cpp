@@ -8,14 +8,19 @@
 #include "SaleRoutes.h"
 #include "SupplierRoutes.h"
 #include "DashboardRoutes.h"
+#include "CashflowRoutes.h"
 #include "ExpenseRoutes.h"
 #include "StockTransferRoutes.h"
 #include "OrderRoutes.h"
+#include "StaffRoutes.h"
+#include "AttendanceRoutes.h"
 
 #include "core/utils/Clock.h"
 #include "core/utils/Formatters.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -89,7 +94,7 @@ struct DemoSale
 {
     bool byCashier; // else by the admin
     const char *method;
-    DemoSaleLine lines[3]; // a quantity of 0 ends the lines
+    DemoSaleLine lines[5]; // a quantity of 0 ends the lines
     double paidShare; // of the total: 1 paid, 0 unpaid
     const char *customer; // nullptr: none
     int hoursAgo;
@@ -102,6 +107,8 @@ const DemoSale demoSales[] = {
     {false, "CARD", {{1, 2}}, 1.0, "Grace Namutebi", 26},
     {true, "CREDIT", {{5, 4}, {4, 2}}, 0.5, "Okello Traders", 50},
     {false, "CREDIT", {{2, 6}}, 0.0, "Okello Traders", 120},
+    {true, "CASH", {{7, 2}}, 1.0, "Okello Traders", 150},
+    {false, "CREDIT", {{0, 3}, {1, 2}, {3, 4}, {5, 1}, {8, 2}}, 0.0, "Okello Traders", 200},
     {true, "CASH", {{4, 1}}, 1.0, nullptr, 340},
 };
 
@@ -229,15 +236,116 @@ void seedCustomers(BackendDouble &backend)
     }
 }
 
+struct DemoPurchaseLine
+{
+    int product; // index into the products
+    int quantity;
+    int received;
+};
+
+struct DemoPurchase
+{
+    int supplier;         // index into the demo suppliers
+    const char *invoice;  // nullptr: none (the purchase number is shown)
+    int daysAgo;
+    DemoPurchaseLine lines[3]; // a quantity of 0 ends the lines
+    double paid;
+    const char *voidReason; // nullptr: not void
+    const char *notes;
+};
+
+// Purchases in every state: paid and received, partly paid and partly in,
+// pending with several lines outstanding, paid but not delivered, void, and
+// received but unpaid.
+const DemoPurchase demoPurchases[] = {
+    {0, "INV-7001", 20, {{5, 50, 50}, {7, 40, 40}}, 250000, nullptr, "Monthly restock"},
+    {1, "INV-7002", 12, {{0, 96, 48}, {1, 24, 0}}, 50000, nullptr, nullptr},
+    {0, "INV-7003", 6, {{3, 30, 0}, {4, 40, 0}, {6, 20, 0}}, 0, nullptr, "Deliver before the weekend"},
+    {1, "INV-7004", 3, {{2, 48, 0}}, 57600, nullptr, nullptr},
+    {0, "INV-7005", 9, {{8, 20, 0}}, 0, "Supplier sent the wrong brand", nullptr},
+    {0, nullptr, 1, {{5, 10, 10}}, 0, nullptr, nullptr},
+};
+
+QString money(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
+// The demo purchases, with the amounts and states the backend works out.
+void seedPurchases(BackendDouble &backend, const QStringList &supplierIds, const QStringList &supplierNames)
+{
+    const QDate today = Clock::now().date();
+    int number = 1;
+    for (const DemoPurchase &demo : demoPurchases) {
+        Json lines = Json::array();
+        double total = 0;
+        bool received = true;
+        for (const DemoPurchaseLine &line : demo.lines) {
+            if (line.quantity == 0)
+                break;
+            const DemoProduct &product = products[line.product];
+            const double cost = QString::fromLatin1(product.cost).toDouble();
+            total += cost * line.quantity;
+            received = received && line.received == line.quantity;
+            lines.push_back({{"id", QStringLiteral("demo-%1-%2").arg(number).arg(lines.size() + 1).toStdString()},
+                             {"product_id", std::to_string(line.product + 1)},
+                             {"product_name", product.name},
+                             {"quantity", line.quantity},
+                             {"unit_price", product.cost},
+                             {"total_price", json::toStd(money(cost * line.quantity))},
+                             {"discount", "0.00"},
+                             {"received_quantity", line.received}});
+        }
+        const bool anyReceived = std::any_of(lines.begin(), lines.end(),
+                                             [](const Json &line) { return line["received_quantity"] != 0; });
+        const std::string day = json::toStd(today.addDays(-demo.daysAgo).toString(Qt::ISODate));
+        addPurchase(backend, {{"purchase_number", QStringLiteral("PO-%1").arg(number++, 5, 10, QLatin1Char('0')).toStdString()},
+                              {"invoice_number", demo.invoice ? Json(demo.invoice) : Json()},
+                              {"supplier_id", json::toStd(supplierIds.at(demo.supplier))},
+                              {"supplier_name", json::toStd(supplierNames.at(demo.supplier))},
+                              {"purchase_date", day},
+                              {"subtotal", json::toStd(money(total))},
+                              {"total", json::toStd(money(total))},
+                              {"total_amount", json::toStd(money(total))},
+                              {"paid_amount", json::toStd(money(demo.paid))},
+                              {"balance", json::toStd(money(total - demo.paid))},
+                              {"payment_status", demo.paid >= total ? "paid" : demo.paid > 0 ? "partial" : "pending"},
+                              {"delivery_status", received ? "received" : anyReceived ? "partial" : "pending"},
+                              {"is_received", received},
+                              {"actual_delivery_date", received ? Json(day) : Json()},
+                              {"is_void", demo.voidReason != nullptr},
+                              {"void_reason", demo.voidReason ? Json(demo.voidReason) : Json()},
+                              {"notes", demo.notes ? Json(demo.notes) : Json()},
+                              {"items", lines}});
+    }
+    settleSupplierBalances(backend);
+}
+
 // Customers and a few suppliers, so the customer book, the customer picker
 // and the receive-stock screen have something to offer.
 void seedBackOffice(BackendDouble &backend)
 {
     seedCustomers(backend);
     installSupplierRoutes(backend);
-    addSupplier(backend, Json{{"name", "Kampala Wholesale Ltd"}, {"phone", "+256414555666"}});
-    addSupplier(backend, Json{{"name", "Jinja Fresh Supplies"}, {"phone", "+256434777888"}});
+    QStringList supplierIds;
+    QStringList supplierNames;
+    for (const Json &supplier : {addSupplier(backend, Json{{"name", "Kampala Wholesale Ltd"}, {"phone", "+256414555666"},
+                                                          {"company", "Kampala Wholesale Ltd"},
+                                                          {"email", "orders@kampalawholesale.example.com"},
+                                                          {"address", "Plot 14, Nakivubo Road, Kampala"}}),
+                                 addSupplier(backend, Json{{"name", "Jinja Fresh Supplies"}, {"phone", "+256434777888"},
+                                                          {"address", "Main Street, Jinja"},
+                                                          {"notes", "Delivers fruit and juice on Tuesdays"}})}) {
+        supplierIds << json::displayText(supplier["id"]);
+        supplierNames << json::displayText(supplier["name"]);
+    }
+    // Two more that owe nothing: one without a phone, one no longer supplying.
+    addSupplier(backend, Json{{"name", "Mbale Packaging Co"}, {"company", "Mbale Packaging Co Ltd"},
+                              {"email", "sales@mbalepackaging.example.com"}});
+    addSupplier(backend, Json{{"name", "Entebbe Soap Works"}, {"phone", "0772 410 220"}, {"is_active", false},
+                              {"notes", "Closed in 2024"}});
     installPurchaseRoutes(backend);
+    seedPurchases(backend, supplierIds, supplierNames);
     installSaleRoutes(backend);
 }
 
@@ -413,7 +521,106 @@ void seedOrders(BackendDouble &backend)
     }
 }
 
-Json demoSaleBody(const DemoSale &sale)
+struct DemoCashflow
+{
+    const char *type;
+    int category; // index into the cash-book categories, -1: none (as the cash drawer posts)
+    const char *amount;
+    const char *paymentMethod;
+    const char *description;
+    int daysAgo;
+    bool reconciled;
+};
+
+// Income categories first, then expense categories.
+const struct
+{
+    const char *name;
+    const char *type;
+    const char *description;
+} cashbookCategories[] = {
+    {"Owner Deposit", "income", "Money the owner puts into the shop"},
+    {"Float Top-up", "income", "Change for the till"},
+    {"Loan Received", "income", nullptr},
+    {"Bank Deposit", "expense", "Takings banked"},
+    {"Owner Withdrawal", "expense", nullptr},
+    {"Petty Cash", "expense", "Small purchases paid from the drawer"},
+};
+
+// Newest first.
+const DemoCashflow cashflows[] = {
+    {"in", 1, "50000.00", "cash", "Morning float", 0, false},
+    {"out", 3, "400000.00", "bank", "Takings banked at Stanbic", 0, false},
+    {"in", -1, "20000.00", "cash", "Cash drawer: change from the bank", 1, false},
+    {"out", 5, "8500.00", "cash", "Tea and sugar", 1, true},
+    {"in", 0, "300000.00", "mobile", "Owner top-up for restock", 2, true},
+    {"out", 4, "100000.00", "cash", nullptr, 3, true},
+    {"in", 2, "1000000.00", "bank", "Savings group loan", 4, true},
+    {"out", 3, "650000.00", "bank", "Weekend takings banked", 5, true},
+    {"out", 5, "12000.00", "cash", "Cleaning supplies", 6, false},
+};
+
+// The cash book: income and expense categories and a week of entries.
+void seedCashflow(BackendDouble &backend, const QString &shopId)
+{
+    installCashflowRoutes(backend);
+    const Json shop = json::toStd(shopId);
+    QStringList categoryIds;
+    for (const auto &category : cashbookCategories) {
+        const Json stored = addCashflowCategory(
+            backend, QString::fromUtf8(category.name), QString::fromUtf8(category.type),
+            {{"description", category.description ? Json(category.description) : Json()}, {"shop", shop}});
+        categoryIds << json::stringOr(stored, "id");
+    }
+    const QDate today = Clock::now().date();
+    for (const auto &entry : cashflows) {
+        const std::string day = json::toStd(today.addDays(-entry.daysAgo).toString(Qt::ISODate));
+        addCashflow(backend, {{"transaction_date", day},
+                              {"type", entry.type},
+                              {"category_id", entry.category < 0 ? Json() : Json(json::toStd(categoryIds.at(entry.category)))},
+                              {"amount", entry.amount},
+                              {"payment_method", entry.paymentMethod},
+                              {"description", entry.description ? Json(entry.description) : Json()},
+                              {"is_reconciled", entry.reconciled},
+                              {"reconciled_date", entry.reconciled ? Json(day) : Json()},
+                              {"shop_id", shop}});
+    }
+}
+
+} // namespace
+
+void addDemoStaff(BackendDouble &backend, const QString &shopId)
+{
+    installStaffRoutes(backend);
+    BackendAuth &auth = backend.auth();
+    const QString password = QStringLiteral("staff123");
+    auth.addUser(shopId, QStringLiteral("sarah"), password, QStringLiteral("manager"),
+                 {{"email", "sarah@demo.tesoka.test"}, {"first_name", "Sarah"}, {"last_name", "Atim"},
+                  {"phone", "+256701234567"}, {"max_discount_percentage", 50.0}});
+    const Json cashier{{"can_give_discount", true}, {"can_manage_customers", true}, {"max_discount_percentage", 10.0}};
+    Json peter = cashier;
+    peter.update(Json{{"first_name", "Peter"}, {"last_name", "Mukasa"}, {"phone", "+256772000111"}});
+    auth.addUser(shopId, QStringLiteral("peter"), password, QStringLiteral("cashier"), peter);
+    Json grace = cashier;
+    grace.update(Json{{"email", "grace@demo.tesoka.test"}, {"is_active", false}});
+    auth.addUser(shopId, QStringLiteral("grace"), password, QStringLiteral("cashier"), grace);
+}
+
+namespace {
+
+// The id of the customer of that name in "/customers/", null without one.
+Json customerIdOf(BackendDouble &backend, const char *name)
+{
+    if (!name || !backend.hasCollection(QStringLiteral("/customers/")))
+        return Json();
+    for (const Json &customer : backend.collection(QStringLiteral("/customers/")).items()) {
+        if (customer["name"] == name)
+            return customer["id"];
+    }
+    return Json();
+}
+
+Json demoSaleBody(const DemoSale &sale, Json customerId)
 {
     Json lines = Json::array();
     double total = 0;
@@ -439,7 +646,8 @@ Json demoSaleBody(const DemoSale &sale)
                 {"total", total},
                 {"payment_method", sale.method},
                 {"amount_paid", total * sale.paidShare},
-                {"customer_name", sale.customer ? Json(sale.customer) : Json()}};
+                {"customer_name", sale.customer ? Json(sale.customer) : Json()},
+                {"customer_id", std::move(customerId)}};
 }
 
 } // namespace
@@ -449,7 +657,47 @@ void addDemoSales(BackendDouble &backend, const Json &admin, const Json &cashier
     const QDateTime now = Clock::now();
     // Oldest first, so the invoice numbers rise with time.
     for (auto it = std::rbegin(demoSales); it != std::rend(demoSales); ++it)
-        addSale(backend, demoSaleBody(*it), it->byCashier ? cashier : admin, now.addSecs(-3600LL * it->hoursAgo));
+        addSale(backend, demoSaleBody(*it, customerIdOf(backend, it->customer)), it->byCashier ? cashier : admin, now.addSecs(-3600LL * it->hoursAgo));
+}
+
+void addDemoCashDrawerDay(BackendDouble &backend, const Json &user)
+{
+    installSaleRoutes(backend);
+    const QDateTime now = Clock::now();
+    const QDate today = now.date();
+    const std::string day = json::toStd(today.toString(Qt::ISODate));
+    const Json shopId = json::member(user, "shop_id");
+    setOpeningBalance(backend, today, QStringLiteral("250000.00"));
+    // 9,500 paid with 10,000: the drawer keeps 9,500.
+    addSale(backend,
+            Json{{"items", {{{"product_id", "6"}, {"product_name", "Rice 1kg"}, {"quantity", 2}, {"unit_price", 4500.0},
+                             {"subtotal", 9000.0}},
+                            {{"product_id", "1"}, {"product_name", "Mineral Water 500ml"}, {"quantity", 1},
+                             {"unit_price", 500.0}, {"subtotal", 500.0}}}},
+                 {"subtotal", 9500.0},
+                 {"total", 9500.0},
+                 {"payment_method", "CASH"},
+                 {"amount_paid", 10000.0}},
+            user, now.addSecs(-600));
+    addSale(backend,
+            Json{{"items", {{{"product_id", "9"}, {"product_name", "Toothpaste 100ml"}, {"quantity", 2},
+                             {"unit_price", 4500.0}, {"subtotal", 9000.0}}}},
+                 {"subtotal", 9000.0},
+                 {"total", 9000.0},
+                 {"payment_method", "CARD"},
+                 {"amount_paid", 9000.0}},
+            user, now.addSecs(-300));
+    addCashflow(backend, {{"title", "Float from the bank"}, {"description", "Float from the bank"},
+                          {"amount", "100000.00"}, {"type", "in"}, {"transaction_date", day},
+                          {"payment_method", "cash"}, {"shop_id", shopId}});
+    addCashflow(backend, {{"title", "Cleaning supplies"}, {"description", "Cleaning supplies"},
+                          {"amount", "8000.00"}, {"type", "out"}, {"transaction_date", day},
+                          {"payment_method", "cash"}, {"shop_id", shopId}});
+    addExpense(backend, {{"title", "Boda boda to the market"}, {"amount", "6000.00"}, {"incurred_on", day},
+                         {"payment_method", "Cash"}, {"is_paid", true}, {"payment_date", day}, {"shop_id", shopId}});
+    addExpense(backend, {{"title", "Airtime for deliveries"}, {"amount", "10000.00"}, {"incurred_on", day},
+                         {"payment_method", "Mobile Money"}, {"is_paid", true}, {"payment_date", day},
+                         {"shop_id", shopId}});
 }
 
 DemoSignIn seedDemoData(BackendDouble &backend)
@@ -464,7 +712,11 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     seedExpenses(backend, shopId);
     seedStockTransfers(backend);
     seedOrders(backend);
+    seedCashflow(backend, shopId);
+    addDemoStaff(backend, shopId);
+    addDemoAttendance(backend, shopId);
     addDemoSales(backend, *backend.auth().user(signIn.adminUsername, shopId),
                  *backend.auth().user(signIn.cashierUsername, shopId));
+    addDemoCashDrawerDay(backend, *backend.auth().user(signIn.adminUsername, shopId));
     return signIn;
 }

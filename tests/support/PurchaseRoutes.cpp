@@ -195,6 +195,8 @@ BackendReply create(BackendDouble &backend, CollectionStore &store, Counters &co
         if (!json::isNullOrMissing(body, key))
             purchase[key] = body[key];
     }
+    // Numbered after the purchases already stored (seeded ones included).
+    counters.purchaseNumber = std::max(counters.purchaseNumber, qint64(store.items().size()) + 1);
     purchase["purchase_number"] = QStringLiteral("PO-%1").arg(counters.purchaseNumber++, 5, 10, QLatin1Char('0')).toStdString();
     purchase["supplier_id"] = json::toStd(json::displayText(body["supplier_id"]));
     purchase["supplier_name"] = supplier ? json::member(*supplier, "name") : Json();
@@ -346,4 +348,19 @@ Json addPurchase(BackendDouble &backend, const Json &members)
 {
     CollectionStore &store = backend.hasCollection(path) ? backend.collection(path) : installPurchaseRoutes(backend);
     return store.add(over(defaults(), members));
+}
+
+void settleSupplierBalances(BackendDouble &backend)
+{
+    if (!backend.hasCollection(path))
+        return;
+    const CollectionStore &purchases = backend.collection(path);
+    QStringList settled;
+    for (const Json &purchase : purchases.items()) {
+        const Json &supplierId = json::member(purchase, "supplier_id");
+        if (supplierId.is_null() || settled.contains(json::displayText(supplierId)))
+            continue;
+        settled << json::displayText(supplierId);
+        updateSupplierBalance(backend, purchases, supplierId);
+    }
 }

@@ -28,3 +28,7 @@ CollectionStore &installPurchaseRoutes(BackendDouble &backend);
 
 // A stored purchase: the members given over a pending purchase with no lines.
 Json addPurchase(BackendDouble &backend, const Json &members);
+
+// Sets every supplier's "balance" from the stored purchases, as a write
+// does (after seeding with addPurchase).
+void settleSupplierBalances(BackendDouble &backend);

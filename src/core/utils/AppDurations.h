@@ -19,6 +19,7 @@ struct AppDurations
     ms locationFixTimeout{5'000};       // a fresh position when none is known
     ms locationRefreshTimeout{10'000};  // the background refresh of a known one
     ms expenseSearchWait{500};          // a search text unchanged this long loads the expense list
+    ms attendanceClockTick{30'000};     // the attendance screen's clock is set again this often
 
     static AppDurations &current();
 };

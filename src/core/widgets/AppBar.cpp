@@ -100,3 +100,9 @@ AppBar *AppBar::forPage(QWidget *page, const QString &title)
     });
     return bar;
 }
+
+void AppBar::addWidget(QWidget *widget)
+{
+    widget->setParent(this);
+    layout()->addWidget(widget);
+}

@@ -33,6 +33,8 @@ public:
     static AppBar *forPage(QWidget *page, const QString &title);
     // An icon button at the bar's end, after those added before.
     QToolButton *addAction(const QString &icon, const QString &toolTip, std::function<void()> onPressed);
+    // Any other widget at the bar's end (a labelled button, a menu button).
+    void addWidget(QWidget *widget);
 
 private:
     QLabel *m_title = nullptr;

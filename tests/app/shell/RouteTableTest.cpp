@@ -48,6 +48,8 @@ private Q_SLOTS:
         QTest::newRow("sales-only cashier on the cash drawer") << "salesCashier" << "/more/cashdrawer" << "/home"
                                                                << "home";
         QTest::newRow("sales-only cashier on suppliers") << "salesCashier" << "/supplier" << "/home" << "home";
+        QTest::newRow("sales-only cashier on purchases") << "salesCashier" << "/more/purchases" << "/home" << "home";
+        QTest::newRow("manager on purchases") << "manager" << "/more/purchases" << "/more/purchases" << "purchases";
         QTest::newRow("stock cashier adds a product") << "stockCashier" << "/inventory/add" << "/inventory/add"
                                                       << "add-product";
         QTest::newRow("sales-only cashier adds a product") << "salesCashier" << "/inventory/add" << "/home" << "home";
@@ -119,6 +121,23 @@ private Q_SLOTS:
         const auto *detail = qobject_cast<ProductDetailScreen *>(router.currentPage());
         QVERIFY(detail);
         QCOMPARE(detail->id(), QString("5"));
+    }
+
+    void builtScreensReplaceTheTemporaryPages_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("purchases") << "/more/purchases" << "PurchasesScreen";
+        QTest::newRow("suppliers") << "/supplier" << "SuppliersScreen";
+    }
+
+    void builtScreensReplaceTheTemporaryPages()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, screen);
+        ShellHarness harness;
+        AppRouter &router = harness.open(QStringLiteral("manager"), location);
+        QCOMPARE(QString::fromLatin1(router.currentPage()->metaObject()->className()), screen);
     }
 
     void customerScreensGetTheirArguments_data()

@@ -83,7 +83,7 @@ private Q_SLOTS:
         QVERIFY(sheet);
         m_fixture->router->push("/inventory/receive/1");
         auto *screen = qobject_cast<ReceiveStockScreen *>(m_fixture->router->currentPage());
-        QTRY_VERIFY(screen->supplierBlock() && screen->supplierBlock()->dropdown()->count() == 2);
+        QTRY_VERIFY(screen->supplierBlock() && screen->supplierBlock()->dropdown()->count() == 3);
         QCOMPARE(screen->findChild<QLabel *>("productName")->text(), QStringLiteral("Mineral Water 500ml"));
         QCOMPARE(screen->findChild<QLabel *>("currentStock")->text(), QStringLiteral("Current stock: 120 pcs"));
         QCOMPARE(screen->quantityInput()->text(), QStringLiteral("1"));
@@ -188,11 +188,11 @@ private Q_SLOTS:
         addSupplier(m_fixture->backend(), Json{{"name", "Entebbe Dairy"}});
         ReceiveStockScreen *screen = openForm("3");
         QVERIFY(screen);
-        QTRY_COMPARE(screen->supplierBlock()->dropdown()->count(), 3);
+        QTRY_COMPARE(screen->supplierBlock()->dropdown()->count(), 4);
         QStringList names;
         for (int i = 0; i < screen->supplierBlock()->dropdown()->count(); ++i)
             names << screen->supplierBlock()->dropdown()->itemText(i);
-        QCOMPARE(names, (QStringList{"Kampala Wholesale Ltd", "Jinja Fresh Supplies", "Entebbe Dairy"}));
+        QCOMPARE(names, (QStringList{"Kampala Wholesale Ltd", "Jinja Fresh Supplies", "Mbale Packaging Co", "Entebbe Dairy"}));
         QCOMPARE(screen->supplierBlock()->dropdown()->currentIndex(), -1);
     }
 
@@ -240,6 +240,7 @@ private Q_SLOTS:
         m_fixture = std::make_unique<ProductScreenFixture>(); // its client waits a second for an answer
         ReceiveStockScreen *screen = openForm("6");
         QVERIFY(screen);
+        const size_t storedBefore = m_fixture->backend().collection("/purchases/").items().size();
         // The backend creates the purchase, but its answer never arrives.
         m_fixture->backend().scriptOnce("POST", "/purchases/", BackendReply::route().held());
         fill(screen, "Kampala Wholesale Ltd", "10", "3700");
@@ -256,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(creates.size(), 2);
         QVERIFY(!creates[0].header("Idempotency-Key").isEmpty());
         QCOMPARE(creates[1].header("Idempotency-Key"), creates[0].header("Idempotency-Key"));
-        QCOMPARE(m_fixture->backend().collection("/purchases/").items().size(), size_t(1));
+        QCOMPARE(m_fixture->backend().collection("/purchases/").items().size(), storedBefore + 1);
         QCOMPARE(receiptCount(), 1);
         QCOMPARE(stockOf("6"), qint64(90));
     }

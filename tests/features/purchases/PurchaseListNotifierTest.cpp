@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(fx.lastListQuery(), query);
     }
 
-    void aLoadDuringALoadIsDropped()
+    void theLatestLoadAskedForWins()
     {
         PurchaseFixture fx;
         fx.seed(2);
@@ -116,15 +116,45 @@ private Q_SLOTS:
         QTRY_COMPARE(fx.net.backend.heldRequestCount(), 1);
         QVERIFY(list.state().isLoading);
 
-        testing::await(list.search(QStringLiteral("INV-2")));
-        testing::await(list.loadMore());
-        QVERIFY(!list.filters().search);
+        // Asked while page 1 loads: each waits; only the last one's answer is applied.
+        auto byInvoice = list.search(QStringLiteral("INV-"));
+        auto exact = list.search(QStringLiteral("INV-2"));
+        testing::await(list.loadMore()); // skipped while loading
+        QCOMPARE(*list.filters().search, QStringLiteral("INV-2"));
 
         fx.net.backend.releaseHeldRequests();
         testing::await(std::move(first));
-        QCOMPARE(list.state().purchases.size(), 2);
+        testing::await(std::move(byInvoice));
+        testing::await(std::move(exact));
+        QCOMPARE(invoicesOf(list.state().purchases), QStringList{QStringLiteral("INV-2")});
         QVERIFY(!list.state().isLoading);
-        QCOMPARE(fx.net.backend.requestCount("GET", "/purchases/"), 1);
+        QCOMPARE(fx.net.backend.requestCount("GET", "/purchases/"), 2);
+        QCOMPARE(fx.lastListQuery(), QStringLiteral("page=1&page_size=20&search=INV-2"));
+    }
+
+    void aRefreshAfterAChangeDuringALoadShowsTheChange()
+    {
+        PurchaseFixture fx;
+        const Json purchase = addPurchase(
+            fx.net.backend, Json{{"invoice_number", "INV-1"}, {"total", "5000.00"}, {"balance", "5000.00"},
+                                 {"items", Json::array({Json{{"id", "1"}, {"product_id", "p1"}, {"quantity", 1},
+                                                             {"unit_price", "5000.00"}, {"total_price", "5000.00"},
+                                                             {"received_quantity", 0}}})}});
+        auto &list = fx.list();
+        testing::await(list.loadPurchases());
+        fx.net.backend.scriptOnce("GET", "/purchases/", BackendReply::route().held());
+        auto loading = list.refresh();
+        QTRY_COMPARE(fx.net.backend.heldRequestCount(), 1);
+
+        auto paying = list.recordPayment(json::displayText(purchase["id"]), QStringLiteral("cash"), 2000);
+        QTRY_COMPARE(fx.net.backend.requestCount("POST", "/purchases/" + json::displayText(purchase["id"])
+                                                             + "/record-payment/"),
+                     1);
+        fx.net.backend.releaseHeldRequests();
+        testing::await(std::move(loading));
+        testing::await(std::move(paying));
+        QCOMPARE(list.state().purchases.size(), 1);
+        QCOMPARE(list.state().purchases.first().balance, 3000.0);
     }
 
     void aFailedLoadKeepsWhatIsShown()

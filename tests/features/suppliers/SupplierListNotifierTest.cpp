@@ -84,7 +84,7 @@ private Q_SLOTS:
         QCOMPARE(getErrorMessage(list.state().error()), QStringLiteral("Invalid data format received."));
     }
 
-    void theLastLoadToFinishDecides()
+    void theLatestLoadStartedDecides()
     {
         SupplierFixture fx;
         fx.seed(1);
@@ -96,9 +96,11 @@ private Q_SLOTS:
         testing::await(list.loadSuppliers({.isActive = true}));
         QCOMPARE(shownNames(list.state()), QStringList({"Supplier 1"}));
 
+        // The earlier load answers last: its list is dropped.
         fx.net.backend.releaseHeldRequests();
         testing::await(std::move(slow));
-        QCOMPARE(shownNames(list.state()), QStringList({"Supplier 2"}));
+        QVERIFY(!list.state().isLoading());
+        QCOMPARE(shownNames(list.state()), QStringList({"Supplier 1"}));
     }
 
     void changesReloadTheWholeList_data()

@@ -246,6 +246,12 @@ CircleBadge::CircleBadge(Content content, int size, QWidget *parent) : QWidget(p
     setFont(font);
 }
 
+void CircleBadge::setContent(Content content)
+{
+    m_content = std::move(content);
+    update();
+}
+
 void CircleBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -372,6 +378,11 @@ QAction *RowMenuButton::entry(const QString &text) const
             return action;
     }
     return nullptr;
+}
+
+void RowMenuButton::clearEntries()
+{
+    m_menu->clear(); // deletes the entries: the menu owns them
 }
 
 FetchedListBody::FetchedListBody(const QString &emptyText, QWidget *parent)

@@ -94,6 +94,7 @@ public:
     explicit CircleBadge(Content content, int size = 40, QWidget *parent = nullptr);
 
     const Content &content() const { return m_content; }
+    void setContent(Content content);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -145,6 +146,8 @@ public:
     QAction *addEntry(const QString &text, const QString &icon, const QColor &color, std::function<void()> onTriggered);
     // The entry of that text, or nullptr.
     QAction *entry(const QString &text) const;
+    // Removes every entry (a card bound to another record).
+    void clearEntries();
 
 private:
     QMenu *m_menu = nullptr;

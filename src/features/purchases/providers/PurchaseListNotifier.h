@@ -3,10 +3,9 @@
 #include "core/state/ProviderHolder.h"
 #include "core/utils/Json.h"
 #include "features/purchases/providers/PurchaseListState.h"
+#include "features/purchases/services/PurchaseService.h"
 
 #include <QCoroTask>
-
-class PurchaseService;
 
 // The filters of a first-page load; none means no filter.
 struct PurchaseListFilters
@@ -15,10 +14,16 @@ struct PurchaseListFilters
     std::optional<QString> search = std::nullopt;
 };
 
-// The shared paged purchase list (pages of 20). A load that starts while a
-// page request runs is dropped, not queued; list loads never fail to their
-// caller, the message of a failure becomes the state's error. The changing
-// operations pass a failure on and reload page 1 only after a success.
+// The shared paged purchase list (pages of 20). List loads never fail to
+// their caller: the message of a failure becomes the state's error. The
+// changing operations pass a failure on and reload page 1 only after a
+// success.
+//
+// Only one page request runs at a time. A first-page load asked for while one
+// runs is not dropped: its filters are stored at once and, when the running
+// request ends, its answer is discarded and page 1 is loaded with the latest
+// filters, so the list never shows a search or a balance no longer current.
+// A load of more asked for meanwhile is skipped.
 class PurchaseListNotifier : public StateNotifier<PurchaseListState>
 {
 public:
@@ -35,15 +40,20 @@ public:
     // Page 1 with this status (none: all) and no search text.
     QCoro::Task<> filterByPaymentStatus(std::optional<QString> status);
 
-    QCoro::Task<PurchaseModel> createPurchase(Json body);
-    QCoro::Task<> recordPayment(QString id, QString paymentMethod, double amount);
-    QCoro::Task<> receivePurchase(QString id, Json items, QString notes);
+    QCoro::Task<PurchaseModel> createPurchase(Json body, PurchaseRequestOptions options = {});
+    QCoro::Task<> recordPayment(QString id, QString paymentMethod, double amount,
+                                PurchaseRequestOptions options = {});
+    QCoro::Task<> receivePurchase(QString id, Json items, QString notes, PurchaseRequestOptions options = {});
     QCoro::Task<> voidPurchase(QString id, QString reason);
 
-    // The filters of the last first-page load that started.
+    // The filters of the latest first-page load asked for.
     const PurchaseListFilters &filters() const { return m_filters; }
 
 private:
+    QCoro::Task<> _loadFirstPage();
+    QCoro::Task<> _settled();
+
     PurchaseService &m_service;
     PurchaseListFilters m_filters;
+    bool m_reloadPending = false;
 };

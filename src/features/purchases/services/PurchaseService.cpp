@@ -130,11 +130,12 @@ QCoro::Task<PurchaseModel> PurchaseService::receivePurchase(QString id, Json ite
     }
 }
 
-QCoro::Task<PurchaseModel> PurchaseService::recordPayment(QString id, QString paymentMethod, double amount)
+QCoro::Task<PurchaseModel> PurchaseService::recordPayment(QString id, QString paymentMethod, double amount,
+                                                          PurchaseRequestOptions options)
 {
     try {
-        const ApiResponse response =
-            co_await m_client.send(write(purchasePath(id, "record-payment/"), paymentBody(paymentMethod, amount)));
+        const ApiResponse response = co_await m_client.send(
+            write(purchasePath(id, "record-payment/"), paymentBody(paymentMethod, amount), options));
         co_return PurchaseModel::fromJson(response.data);
     } catch (...) {
         logFailure("recordPayment");

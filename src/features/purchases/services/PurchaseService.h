@@ -42,7 +42,8 @@ public:
     // "notes" goes only when not empty.
     QCoro::Task<PurchaseModel> receivePurchase(QString id, Json items, QString notes,
                                                PurchaseRequestOptions options = {});
-    QCoro::Task<PurchaseModel> recordPayment(QString id, QString paymentMethod, double amount);
+    QCoro::Task<PurchaseModel> recordPayment(QString id, QString paymentMethod, double amount,
+                                             PurchaseRequestOptions options = {});
     // The reply's body is ignored.
     QCoro::Task<> voidPurchase(QString id, QString reason);
 

@@ -11,6 +11,7 @@ SupplierListNotifier::SupplierListNotifier(SupplierService &service, QObject *pa
 
 QCoro::Task<> SupplierListNotifier::loadSuppliers(SupplierFilters filters)
 {
+    const quint64 load = ++m_latestLoad;
     setState(SupplierListValue::loading());
     QPointer self(this);
     std::optional<SupplierListValue> settled;
@@ -19,7 +20,7 @@ QCoro::Task<> SupplierListNotifier::loadSuppliers(SupplierFilters filters)
     } catch (...) {
         settled = SupplierListValue::error(std::current_exception());
     }
-    if (self)
+    if (self && load == m_latestLoad)
         setState(std::move(*settled));
 }
 

@@ -21,7 +21,8 @@ using SupplierListValue = AsyncValue<QList<SupplierModel>>;
 
 // The shop's shared supplier list. It starts loading without a request and
 // fetches only when asked. A load drops the list it held; overlapping loads
-// are not cancelled, the last to finish decides the state. The changing
+// are not cancelled, but only the answer of the latest load started is
+// applied (an earlier one finishing later is dropped). The changing
 // operations pass a failure on without reloading; after a success they
 // reload the whole list, unfiltered, and end when that reload has.
 class SupplierListNotifier : public StateNotifier<SupplierListValue>
@@ -39,4 +40,5 @@ public:
 
 private:
     SupplierService &m_service;
+    quint64 m_latestLoad = 0;
 };

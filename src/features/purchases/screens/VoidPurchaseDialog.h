@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/widgets/AppDialog.h"
+#include "features/purchases/models/PurchaseModel.h"
+
+#include <QCoroTask>
+
+class CustomInput;
+class PurchaseListNotifier;
+
+// Voids a purchase with a written reason of at least 10 characters.
+class VoidPurchaseDialog : public AppDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int minimumReasonLength = 10;
+
+    VoidPurchaseDialog(QWidget *context, PurchaseListNotifier &purchases, const PurchaseModel &purchase);
+
+    CustomInput *reasonInput() const { return m_reason; }
+
+private:
+    QCoro::Task<> _submit();
+
+    PurchaseListNotifier &m_purchases;
+    QString m_purchaseId;
+    CustomInput *m_reason = nullptr;
+};
