@@ -38,4 +38,6 @@ done
 echo "Demo sign-in:"
 cat "$log"
 
-./build/src/tesoka --api-url "http://127.0.0.1:$port/api" "$@"
+# Example support numbers for the stock-order screens' call and chat buttons.
+./build/src/tesoka --api-url "http://127.0.0.1:$port/api" \
+  --support-phone-local "0800 123 456" --support-phone-international "256800123456" "$@"

@@ -6,6 +6,7 @@
 #include "core/services/ApiConfig.h"
 #include "core/services/ContactLinks.h"
 #include "core/services/OfflineQueueService.h"
+#include "core/services/SupportPhones.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
 #include "core/utils/AppResources.h"
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
     _setupErrorHandlers();
     AppResources::init();
     AppTheme::apply(app);
+    SupportPhones::configure(QCoreApplication::arguments());
     if (const auto problem = ApiConfig::configure(QCoreApplication::arguments())) {
         std::fprintf(stderr, "%s\n", qPrintable(*problem));
         return 2;

@@ -41,6 +41,9 @@
 #include "features/more/screens/DesktopSettingsScreen.h"
 #include "features/more/screens/HRMScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
+#include "features/orders/screens/CartScreen.h"
+#include "features/orders/screens/OrderDetailScreen.h"
+#include "features/orders/screens/OrderHistoryScreen.h"
 #include "features/more/screens/UserListScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
 #include "features/purchases/screens/PurchasesScreen.h"
@@ -52,6 +55,9 @@
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
 #include "features/sale/screens/ReceiptScreen.h"
 #include "features/sale/screens/SalesHistoryScreen.h"
+#include "features/stock_transfers/screens/AddStockTransferScreen.h"
+#include "features/stock_transfers/screens/StockTransferDetailScreen.h"
+#include "features/stock_transfers/screens/StockTransferListScreen.h"
 #include "features/suppliers/screens/SuppliersScreen.h"
 #include "routes/AccessRules.h"
 #include "routes/AuthStateListener.h"
@@ -242,9 +248,13 @@ ShellBranch moreBranch(ProviderContainer &container)
                               screen(container, [](ProviderContainer &c) { return new CashflowCategoriesScreen(c); }))}),
                    page("stock-movements", "stock-movements",
                         screen(container, [](ProviderContainer &c) { return new StockMovementHistoryScreen(c); })),
-                   page("stock-transfers", "stock-transfers", pending(),
-                        {page("add", "add-transfer", pending()),
-                         page("detail/:id", "transfer-detail", pending(withId()))}),
+                   page("stock-transfers", "stock-transfers",
+                        screen(container, [](ProviderContainer &c) { return new StockTransferListScreen(c); }),
+                        {page("add", "add-transfer",
+                              screen(container, [](ProviderContainer &c) { return new AddStockTransferScreen(c); })),
+                         page("detail/:id", "transfer-detail", recordScreen(container, [](QString id, ProviderContainer &c) {
+                              return new StockTransferDetailScreen(std::move(id), c);
+                          }))}),
                    page("units", "units",
                         screen(container, [](ProviderContainer &c) { return new UnitsManagementScreen(c); })),
                    page("categories", "product-categories",
@@ -273,8 +283,12 @@ ShellRoute shell(ProviderContainer &container)
          {}},
         {{page("/supplier", "supplier",
                screen(container, [](ProviderContainer &c) { return new SuppliersScreen(c); }),
-               {page("cart", "cart", pending()), page("orders", "order-history", pending()),
-                page("orders/:id", "order-detail", pending(withId()))})},
+               {page("cart", "cart", screen(container, [](ProviderContainer &c) { return new CartScreen(c); })),
+                page("orders", "order-history",
+                     screen(container, [](ProviderContainer &c) { return new OrderHistoryScreen(c); })),
+                page("orders/:id", "order-detail", recordScreen(container, [](QString id, ProviderContainer &c) {
+                         return new OrderDetailScreen(std::move(id), c);
+                     }))})},
          {}},
         moreBranch(container),
     };

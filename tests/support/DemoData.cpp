@@ -10,11 +10,14 @@
 #include "DashboardRoutes.h"
 #include "CashflowRoutes.h"
 #include "ExpenseRoutes.h"
+#include "StockTransferRoutes.h"
+#include "OrderRoutes.h"
 #include "StaffRoutes.h"
 #include "AttendanceRoutes.h"
 #include "ReturnRoutes.h"
 
 #include "core/utils/Clock.h"
+#include "core/utils/Formatters.h"
 
 #include <QStringList>
 
@@ -413,6 +416,112 @@ void seedExpenses(BackendDouble &backend, const QString &shopId)
     }
 }
 
+// Stock transfers of every kind and status over the last two weeks.
+void seedStockTransfers(BackendDouble &backend)
+{
+    installStockTransferRoutes(backend);
+    struct DemoTransfer
+    {
+        int product;
+        int quantity;
+        const char *type;
+        const char *status;
+        const char *from;
+        const char *to;
+        const char *reason;
+        int daysAgo;
+    };
+    const DemoTransfer transfers[] = {
+        {0, 48, "warehouse_to_shop", "completed", "Main Warehouse", "Shop Floor", "Restock shelves", 13},
+        {5, 20, "shop_to_shop", "completed", "Kampala Road Shop", "Entebbe Branch", "Branch ran out", 10},
+        {6, 6, "return_to_supplier", "cancelled", "Store Room", "Jinja Fresh Supplies", "Leaking bottles", 8},
+        {3, 12, "shop_to_warehouse", "in_progress", "Shop Floor", "Main Warehouse", "Overstocked", 4},
+        {1, 10, "shop_to_shop", "pending", "Kampala Road Shop", "Jinja Branch", "Weekend promotion", 1},
+        {7, 15, "internal", "pending", "Store Room", "Front Counter", "Display refill", 0},
+    };
+    const QDateTime now = Clock::now().toUTC();
+    for (const DemoTransfer &transfer : transfers) {
+        const DemoProduct &product = products[transfer.product];
+        const QString productId = QString::number(transfer.product + 1);
+        Json members{{"product", json::toStd(productId)},
+                     {"product_name", product.name},
+                     {"product_sku", product.code},
+                     {"quantity", transfer.quantity},
+                     {"transfer_type", transfer.type},
+                     {"from_location", transfer.from},
+                     {"to_location", transfer.to},
+                     {"reason", transfer.reason},
+                     {"status", transfer.status},
+                     {"transfer_date", json::toStd(now.addDays(-transfer.daysAgo).toString(Qt::ISODate))}};
+        if (QByteArray(transfer.status) == "completed")
+            members["completed_date"] = json::toStd(now.addDays(1 - transfer.daysAgo).toString(Qt::ISODate));
+        if (QByteArray(transfer.type) == "shop_to_shop") {
+            for (const Json &offered : transferDestinations(backend, productId)) {
+                if (json::displayText(offered["shop_name"]) == QLatin1String(transfer.to)) {
+                    members["destination_product"] = offered["id"];
+                    members["destination_product_name"] = offered["name"];
+                    members["destination_shop_name"] = offered["shop_name"];
+                }
+            }
+            members["notes"] = "Sent with the afternoon van";
+        }
+        addStockTransfer(backend, members);
+    }
+}
+
+// Stock orders in every status over the last three weeks: one of four
+// lines, one placed without contact details (empty texts).
+void seedOrders(BackendDouble &backend)
+{
+    installOrderRoutes(backend);
+    struct DemoOrder
+    {
+        const char *status;
+        int daysAgo;
+        int lines;
+        bool withContact;
+    };
+    const DemoOrder orders[] = {{"delivered", 20, 2, true}, {"cancelled", 16, 1, true}, {"dispatched", 9, 4, true},
+                                {"paid", 6, 1, true},       {"confirmed", 3, 3, false}, {"pending", 0, 2, true}};
+    const struct
+    {
+        const char *name;
+        double price;
+        int quantity;
+    } catalogue[] = {{"Rice 25kg bag", 95000, 4}, {"Sugar 50kg bag", 180000, 2}, {"Cooking Oil 20L", 120000, 3},
+                     {"Maize Flour 10kg", 32000, 10}};
+    const QDateTime now = Clock::now().toUTC();
+    int orderIndex = 0;
+    for (const DemoOrder &order : orders) {
+        ++orderIndex;
+        Json items = Json::array();
+        double total = 0;
+        for (int i = 0; i < order.lines; ++i) {
+            const auto &line = catalogue[i];
+            const double lineTotal = line.price * line.quantity;
+            total += lineTotal;
+            items.push_back(Json{{"id", QStringLiteral("%1-%2").arg(orderIndex).arg(i + 1).toStdString()},
+                                 {"product", nullptr},
+                                 {"product_name", line.name},
+                                 {"product_sku", nullptr},
+                                 {"quantity", line.quantity},
+                                 {"unit_price", QString::number(line.price, 'f', 2).toStdString()},
+                                 {"total_price", QString::number(lineTotal, 'f', 2).toStdString()}});
+        }
+        const std::string amount = QString::number(total, 'f', 2).toStdString();
+        addOrder(backend, {{"status", order.status},
+                           {"status_display", json::toStd(Formatters::capitalize(QString::fromLatin1(order.status)))},
+                           {"items", items},
+                           {"subtotal", amount},
+                           {"total", amount},
+                           {"notes", order.withContact ? "Deliver before noon, please." : ""},
+                           {"contact_name", order.withContact ? "Amina Nakato" : ""},
+                           {"contact_phone", order.withContact ? "+256 700 000000" : ""},
+                           {"delivery_address", order.withContact ? "Plot 12, Kampala Road" : ""},
+                           {"created_at", json::toStd(now.addDays(-order.daysAgo).addSecs(-3600).toString(Qt::ISODate))}});
+    }
+}
+
 struct DemoCashflow
 {
     const char *type;
@@ -655,6 +764,8 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     seedBackOffice(backend);
     seedStockMovements(backend);
     seedExpenses(backend, shopId);
+    seedStockTransfers(backend);
+    seedOrders(backend);
     seedCashflow(backend, shopId);
     addDemoStaff(backend, shopId);
     addDemoAttendance(backend, shopId);

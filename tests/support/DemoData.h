@@ -26,8 +26,9 @@ struct DemoSignIn
 // "/cashflow-categories/" and "/cashflow/", today's cash drawer
 // (addDemoCashDrawerDay), and a manager and two cashiers (one
 // deactivated) at "/accounts/" (installStaffRoutes), each with a month of
-// attendance (addDemoAttendance), and two returns of the demo sales at
-// "/returns/".
+// attendance (addDemoAttendance), two returns of the demo sales at
+// "/returns/", stock transfers of every kind and status at
+// "/stock-transfers/", and stock orders in every status at "/orders/".
 DemoSignIn seedDemoData(BackendDouble &backend);
 
 // Serves "/accounts/" and adds a manager ("sarah") and two cashiers ("peter";

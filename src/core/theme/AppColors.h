@@ -40,12 +40,19 @@ inline constexpr QColor amber500 = argbColor(0xFFFFC107);
 inline constexpr QColor amber600 = argbColor(0xFFFFB300);
 inline constexpr QColor red50 = argbColor(0xFFFFEBEE);
 inline constexpr QColor red100 = argbColor(0xFFFFCDD2);
+inline constexpr QColor red400 = argbColor(0xFFEF5350);
 inline constexpr QColor red500 = argbColor(0xFFF44336);
 inline constexpr QColor red800 = argbColor(0xFFC62828);
 inline constexpr QColor red900 = argbColor(0xFFB71C1C);
+inline constexpr QColor green50 = argbColor(0xFFE8F5E9);
+inline constexpr QColor green400 = argbColor(0xFF66BB6A);
 inline constexpr QColor green500 = argbColor(0xFF4CAF50);
+inline constexpr QColor blue50 = argbColor(0xFFE3F2FD);
+inline constexpr QColor blue400 = argbColor(0xFF42A5F5);
 inline constexpr QColor blue500 = argbColor(0xFF2196F3);
 inline constexpr QColor purple500 = argbColor(0xFF9C27B0);
+inline constexpr QColor teal400 = argbColor(0xFF26A69A);
+inline constexpr QColor deepPurple400 = argbColor(0xFF7E57C2);
 inline constexpr QColor teal500 = argbColor(0xFF009688);
 
 // System colours (the app's orange, red and green among them).
@@ -54,6 +61,7 @@ inline constexpr QColor systemRed = argbColor(0xFFFF3B30);
 inline constexpr QColor systemGreen = argbColor(0xFF34C759);
 inline constexpr QColor systemBlue = argbColor(0xFF007AFF);
 inline constexpr QColor systemYellow = argbColor(0xFFFFCC00);
+inline constexpr QColor systemYellowTint = argbColor(0xFFFFF9E6);
 inline constexpr QColor systemPurple = argbColor(0xFFAF52DE);
 inline constexpr QColor systemTeal = argbColor(0xFF30B0C7);
 inline constexpr QColor systemCyan = argbColor(0xFF5AC8FA);

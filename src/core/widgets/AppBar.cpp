@@ -1,5 +1,6 @@
 #include "core/widgets/AppBar.h"
 
+#include "core/routing/AppRouter.h"
 #include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
@@ -8,6 +9,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -80,6 +83,22 @@ QToolButton *AppBar::addAction(const QString &icon, const QString &toolTip, std:
     connect(button, &QToolButton::clicked, this, [onPressed = std::move(onPressed)] { onPressed(); });
     layout()->addWidget(button);
     return button;
+}
+
+AppBar *AppBar::forPage(QWidget *page, const QString &title)
+{
+    QPointer<QWidget> guard(page);
+    auto *bar = new AppBar({.title = title, .onBack = [guard] {
+                                if (AppRouter *router = guard ? AppRouter::of(guard) : nullptr; router && router->canPop())
+                                    router->pop();
+                            }});
+    bar->setBackVisible(false);
+    // The router is known once the page is placed in it.
+    QTimer::singleShot(0, bar, [bar, guard] {
+        AppRouter *router = guard ? AppRouter::of(guard) : nullptr;
+        bar->setBackVisible(router && router->canPop());
+    });
+    return bar;
 }
 
 void AppBar::addWidget(QWidget *widget)

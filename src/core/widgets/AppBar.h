@@ -28,6 +28,9 @@ public:
     QToolButton *backButton() const { return m_back; }
     // Shows or hides the back arrow (pages that may be the first of their stack).
     void setBackVisible(bool visible);
+    // The bar of a page that may be pushed: its back arrow shows once the
+    // page sits in a router that can go back, and pops the page.
+    static AppBar *forPage(QWidget *page, const QString &title);
     // An icon button at the bar's end, after those added before.
     QToolButton *addAction(const QString &icon, const QString &toolTip, std::function<void()> onPressed);
     // Any other widget at the bar's end (a labelled button, a menu button).
