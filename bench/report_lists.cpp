@@ -11,11 +11,14 @@
 #include "core/theme/AppTheme.h"
 #include "core/utils/AppResources.h"
 #include "features/reports/screens/ReportValueBody.h"
+#include "features/reports/screens/FinancialReportScreen.h"
 #include "features/reports/screens/SalesBreakdownScreen.h"
 
 #include <QApplication>
 #include <QListView>
+#include <QDate>
 #include <QStringListModel>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,6 +49,49 @@ std::string salesBreakdownText(int count)
                          {"items_count", 1 + s % 4}});
     }
     return Json{{"total_sales", 15000.0 * count}, {"sales_count", count}, {"sales", sales}}.dump();
+}
+
+std::string day(int index)
+{
+    return QDate(2025, 1, 1).addDays(index).toString(Qt::ISODate).toStdString();
+}
+
+std::string profitLossText()
+{
+    Json byDate = Json::array();
+    for (int d = 0; d < 365; ++d)
+        byDate.push_back({{"sale_date", day(d)}, {"count", 30}, {"total_sales", "150000.00"}});
+    Json categories = Json::array();
+    for (int c = 0; c < 8; ++c)
+        categories.push_back({{"category", "Category " + std::to_string(c)}, {"total", 50000.0 * (c + 1)}});
+    return Json{{"revenue", 54750000.0}, {"cogs", 40000000.0}, {"gross_profit", 14750000.0}, {"gross_margin", 26.9},
+                {"total_expenses", 6000000.0}, {"net_income", 8750000.0}, {"net_margin", 15.98},
+                {"expenses_by_category", categories}, {"sales_count", 12000}, {"sales_by_date", byDate}}
+        .dump();
+}
+
+std::string expensesText()
+{
+    Json byDate = Json::array();
+    for (int d = 0; d < 365; ++d)
+        byDate.push_back({{"incurred_on", day(d)}, {"total", 16000.0 + d}, {"count", 1 + d % 3}});
+    Json categories = Json::array();
+    for (int c = 0; c < 8; ++c)
+        categories.push_back({{"category", "Category " + std::to_string(c)}, {"total", 700000.0}, {"count", 40}});
+    return Json{{"summary", {{"total_amount", "5600000.00"}, {"count", 730}}}, {"by_category", categories}, {"by_date", byDate}}
+        .dump();
+}
+
+std::string cashflowText()
+{
+    Json days = Json::array();
+    for (int d = 0; d < 365; ++d)
+        days.push_back({{"date", day(d)}, {"inflow", 150000.0}, {"outflow", 90000.0 + d}});
+    return Json{{"summary", {{"total_inflow", 54750000.0}, {"total_outflow", 40000000.0}, {"net_cash_flow", 14750000.0}}},
+                {"inflows", {{"sales", 50000000.0}, {"customer_payments", 4750000.0}}},
+                {"outflows", {{"expenses", 6000000.0}, {"supplier_orders", 30000000.0}, {"purchases", 4000000.0}, {"refunds", 0}}},
+                {"daily_flow", days}}
+        .dump();
 }
 
 // Answers a report path with its text at once.
@@ -156,6 +202,31 @@ int main(int argc, char **argv)
             return new SalesBreakdownScreen(QStringLiteral("this_month"), std::nullopt, std::nullopt, c);
         },
         [](QWidget *screen) { return static_cast<SalesBreakdownScreen *>(screen)->list() != nullptr; });
-    const bool ok = verdict("sales breakdown, 5,000 sales", sales, salesFloor);
+    bool ok = verdict("sales breakdown, 5,000 sales", sales, salesFloor);
+
+    const QByteArray pnl = QByteArray::fromStdString(profitLossText());
+    const QByteArray spent = QByteArray::fromStdString(expensesText());
+    const QByteArray flow = QByteArray::fromStdString(cashflowText());
+    const double financialFloor = floorMs(window, {pnl, spent, flow}, 730);
+    const double financial = screenMs(
+        window,
+        {{QStringLiteral("/reports/profit_loss/"), pnl},
+         {QStringLiteral("/reports/expenses/"), spent},
+         {QStringLiteral("/reports/cashflow/"), flow}},
+        [](ProviderContainer &c) { return new FinancialReportScreen(c); },
+        [&window](QWidget *screen) {
+            auto *financial = static_cast<FinancialReportScreen *>(screen);
+            for (int tab = 0; tab < 3; ++tab) {
+                if (!financial->body(FinancialReportScreen::Tab(tab))->content())
+                    return false;
+            }
+            // Each tab's first paint.
+            for (int tab = 1; tab < 3; ++tab) {
+                financial->tabBar()->setCurrentIndex(tab);
+                window.repaint();
+            }
+            return true;
+        });
+    ok = verdict("financial report, a year", financial, financialFloor) && ok;
     return ok ? 0 : 1;
 }

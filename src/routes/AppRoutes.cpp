@@ -33,6 +33,8 @@
 #include "features/inventory/screens/UnitsManagementScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
+#include "features/reports/screens/DailySummaryScreen.h"
+#include "features/reports/screens/FinancialReportScreen.h"
 #include "features/reports/screens/ProfitBreakdownScreen.h"
 #include "features/reports/screens/SalesBreakdownScreen.h"
 #include "features/reports/screens/SalesReportScreen.h"
@@ -188,9 +190,11 @@ Route reportsRoute(ProviderContainer &container)
                 {page("inventory", "inventory-report", pending()),
                  page("sales", "sales-report", screen(container, [](ProviderContainer &c) { return new SalesReportScreen(c); })),
                  page("purchases", "purchase-report", pending()),
-                 page("financial", "financial-report", pending()),
+                 page("financial", "financial-report",
+                      screen(container, [](ProviderContainer &c) { return new FinancialReportScreen(c); })),
                  Route{.path = "profit-loss", .name = "profit-loss", .redirect = always("/more/reports/financial")},
-                 page("daily-summary", "daily-summary", pending()),
+                 page("daily-summary", "daily-summary",
+                      screen(container, [](ProviderContainer &c) { return new DailySummaryScreen(c); })),
                  page("product-performance", "product-performance", pending()),
                  page("cashflow", "cashflow-report", pending()),
                  page("sales-breakdown", "sales-breakdown", breakdownScreen<SalesBreakdownScreen>(container)),

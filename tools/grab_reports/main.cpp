@@ -2,6 +2,11 @@
 // 1280 x 720 PNG (QWidget::grab, offscreen).
 //
 //   QT_QPA_PLATFORM=offscreen tesoka_grab_reports <output folder>
+#include "core/widgets/AppDialog.h"
+#include "core/widgets/CustomButton.h"
+#include "core/widgets/CustomInput.h"
+#include "features/reports/screens/DailySummaryScreen.h"
+#include "features/reports/screens/FinancialReportScreen.h"
 #include "features/reports/screens/ProfitBreakdownScreen.h"
 #include "features/reports/screens/ReportValueBody.h"
 #include "features/reports/screens/SalesBreakdownScreen.h"
@@ -12,6 +17,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabBar>
 
 namespace {
 
@@ -40,5 +47,29 @@ int main(int argc, char *argv[])
     saved = ScreenGrab::grab(breakdown, output.filePath(QStringLiteral("sales-breakdown.png")), shown(breakdown)) && saved;
     auto *profit = new ProfitBreakdownScreen(QStringLiteral("this_month"), std::nullopt, std::nullopt, fx.container);
     saved = ScreenGrab::grab(profit, output.filePath(QStringLiteral("profit-breakdown.png")), shown(profit)) && saved;
+
+    const char *tabs[] = {"financial-pnl.png", "financial-expenses.png", "financial-cashflow.png"};
+    for (int tab = 0; tab < 3; ++tab) {
+        auto *financial = new FinancialReportScreen(fx.container);
+        const auto which = FinancialReportScreen::Tab(tab);
+        saved = ScreenGrab::grab(financial, output.filePath(QString::fromLatin1(tabs[tab])),
+                                 [financial, which] {
+                                     return financial->body(which)->content()
+                                         && financial->body(which)->shownView() == financial->body(which)->content();
+                                 },
+                                 {.prepare = [financial, tab] { financial->tabBar()->setCurrentIndex(tab); }})
+                && saved;
+    }
+
+    auto *daily = new DailySummaryScreen(fx.container);
+    saved = ScreenGrab::grab(daily, output.filePath(QStringLiteral("daily-summary.png")), shown(daily)) && saved;
+    auto *reconciled = new DailySummaryScreen(fx.container);
+    saved = ScreenGrab::grab(reconciled, output.filePath(QStringLiteral("reconciliation-result.png")), shown(reconciled),
+                             {.prepare = [reconciled] {
+                                 reconciled->reconcileButton()->click();
+                                 reconciled->countedCashInput()->lineEdit()->setText(QStringLiteral("905000"));
+                                 reconciled->reconciliationDialog()->action(QStringLiteral("Calculate"))->click();
+                             }})
+            && saved;
     return saved ? 0 : 1;
 }

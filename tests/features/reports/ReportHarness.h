@@ -3,6 +3,9 @@
 #include "core/routing/AppRouter.h"
 #include "core/utils/AppDurations.h"
 #include "core/utils/Clock.h"
+#include "core/widgets/LazyListView.h"
+#include "features/reports/screens/DailySummaryScreen.h"
+#include "features/reports/screens/FinancialReportScreen.h"
 #include "features/reports/screens/ProfitBreakdownScreen.h"
 #include "features/reports/screens/SalesBreakdownScreen.h"
 #include "features/reports/screens/SalesReportScreen.h"
@@ -58,6 +61,17 @@ public:
         return qobject_cast<Screen *>(open(location));
     }
 
+    // The rows of a lazy list, each scrolled into view to be built.
+    static QList<QWidget *> rowsOf(LazyListView *list)
+    {
+        QList<QWidget *> rows;
+        for (int i = 0; i < list->itemCount(); ++i) {
+            list->scrollToRow(i);
+            rows << list->rowAt(i);
+        }
+        return rows;
+    }
+
     int requestCount(const char *path) const { return fx.backend.requestCount("GET", path); }
     RecordedRequest lastRequest(const char *path) const { return *fx.backend.lastRequest("GET", path); }
     QList<QPair<QString, QString>> lastQuery(const char *path) const { return lastRequest(path).query; }
@@ -102,6 +116,12 @@ private:
                   .routes = {Route{.path = "sales",
                                    .name = "sales-report",
                                    .builder = [&container](const RouterState &) { return new SalesReportScreen(container); }},
+                             Route{.path = "financial",
+                                   .name = "financial-report",
+                                   .builder = [&container](const RouterState &) { return new FinancialReportScreen(container); }},
+                             Route{.path = "daily-summary",
+                                   .name = "daily-summary",
+                                   .builder = [&container](const RouterState &) { return new DailySummaryScreen(container); }},
                              Route{.path = "sales-breakdown",
                                    .name = "sales-breakdown",
                                    .builder = [breakdown](const RouterState &s) { return breakdown(s, true); }},

@@ -266,7 +266,7 @@ private Q_SLOTS:
         const ReportFilters today{std::nullopt, std::nullopt, QString("today")};
         QTRY_VERIFY(h.fx.container.read(salesReportProvider, today).value().hasError());
         QCOMPARE(screen->body()->shownView(), screen->body()->progressView());
-        QVERIFY(!screen->body()->errorView()->isVisible());
+        QVERIFY(!screen->body()->errorView()); // never built
     }
 
     void refreshKeepsTheFiguresUntilTheAnswer()

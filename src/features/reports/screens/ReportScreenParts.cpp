@@ -3,11 +3,14 @@
 #include "core/routing/AppRouter.h"
 #include "core/state/ProviderHolder.h"
 #include "core/theme/AppColors.h"
+#include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/Clock.h"
+#include "core/utils/Formatters.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/FilterChip.h"
+#include "core/widgets/LazyListView.h"
 #include "core/widgets/WidgetKit.h"
 
 #include <QDate>
@@ -136,6 +139,67 @@ FilterChip *PeriodChips::chip(const QString &value) const
     return nullptr;
 }
 
+CardFrame::CardFrame(Look look, QWidget *parent) : QFrame(parent), m_look(std::move(look)) {}
+
+void CardFrame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(box, m_look.radius, m_look.radius);
+    if (m_look.gradient) {
+        QLinearGradient gradient(box.topLeft(), box.bottomRight());
+        gradient.setColorAt(0, m_look.fill);
+        gradient.setColorAt(1, m_look.fill.darker(120));
+        painter.fillPath(path, gradient);
+    } else {
+        painter.fillPath(path, m_look.fill);
+    }
+    if (m_look.border.isValid()) {
+        painter.setPen(QPen(m_look.border, 1));
+        painter.drawPath(path);
+    }
+}
+
+CardFrame *whiteCard(QWidget *parent)
+{
+    return new CardFrame({.border = AppColors::border}, parent);
+}
+
+TintedIcon::TintedIcon(QString icon, QColor color, int diameter, bool round, QWidget *parent)
+    : QWidget(parent), m_icon(std::move(icon)), m_color(std::move(color)), m_diameter(diameter), m_round(round)
+{
+    setFixedSize(diameter, diameter);
+}
+
+void TintedIcon::set(const QString &icon, const QColor &color)
+{
+    m_icon = icon;
+    m_color = color;
+    update();
+}
+
+QSize TintedIcon::sizeHint() const
+{
+    return {m_diameter, m_diameter};
+}
+
+void TintedIcon::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(WidgetKit::withAlpha(m_color, 0.12));
+    if (m_round)
+        painter.drawEllipse(rect());
+    else
+        painter.drawRoundedRect(rect(), 8, 8);
+    const int size = m_diameter / 2;
+    painter.drawPixmap(QRect((width() - size) / 2, (height() - size) / 2, size, size),
+                       AppIcons::pixmap(m_icon, m_color, size, IconStyle::filled, devicePixelRatioF()));
+}
+
 FittedLabel::FittedLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
     : QLabel(parent), m_font(font)
 {
@@ -188,12 +252,10 @@ void ElidedLabel::paintEvent(QPaintEvent *)
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, width()));
 }
 
-SummaryCard::SummaryCard(Options options, QWidget *parent) : QFrame(parent), m_options(std::move(options))
+SummaryCard::SummaryCard(Options options, QWidget *parent)
+    : CardFrame({.border = AppColors::border}, parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("summaryCard"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#summaryCard { background: white; border: 1px solid %1; border-radius: 12px; }")
-                      .arg(AppTheme::cssColor(AppColors::border)));
     if (m_options.onTap)
         setCursor(Qt::PointingHandCursor);
     auto *column = new QVBoxLayout(this);
@@ -223,7 +285,7 @@ QString SummaryCard::value() const
 
 void SummaryCard::mouseReleaseEvent(QMouseEvent *event)
 {
-    QFrame::mouseReleaseEvent(event);
+    CardFrame::mouseReleaseEvent(event);
     if (m_options.onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         m_options.onTap();
 }
@@ -315,11 +377,8 @@ QWidget *shareRow(const ShareRowOptions &options, QWidget *parent)
 
 QFrame *borderedList(const QList<QWidget *> &rows, QWidget *parent)
 {
-    auto *list = new QFrame(parent);
+    CardFrame *list = whiteCard(parent);
     list->setObjectName(QStringLiteral("borderedList"));
-    list->setAttribute(Qt::WA_StyledBackground);
-    list->setStyleSheet(QStringLiteral("#borderedList { background: white; border: 1px solid %1; border-radius: 12px; }")
-                            .arg(AppTheme::cssColor(AppColors::border)));
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -365,6 +424,98 @@ QWidget *noSalesView(QWidget *parent)
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return view;
+}
+
+LazyListView *reportList(QList<ReportRow> rows, QWidget *parent)
+{
+    auto shared = std::make_shared<QList<ReportRow>>(std::move(rows));
+    auto kinds = std::make_shared<QStringList>();
+    auto kindIds = std::make_shared<QList<int>>();
+    for (const ReportRow &row : *shared) {
+        int id = int(kinds->indexOf(row.kind));
+        if (id < 0) {
+            id = int(kinds->size());
+            kinds->append(row.kind);
+        }
+        kindIds->append(id);
+    }
+    auto *list = new LazyListView({.estimatedRowHeight = 64, .spacing = 12},
+                                  {.kindOf = [kindIds](int index) { return kindIds->at(index); },
+                                   .create = [shared, kindIds](int kind, QWidget *parent) -> QWidget * {
+                                       const int first = int(kindIds->indexOf(kind));
+                                       return shared->at(first).create(parent);
+                                   },
+                                   .bind =
+                                       [shared](QWidget *widget, int index) {
+                                           if (const auto &bind = shared->at(index).bind)
+                                               bind(widget);
+                                       }},
+                                  parent);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setItemCount(int(shared->size()));
+    return list;
+}
+
+QWidget *resultCard(const ResultCardOptions &options, QWidget *parent)
+{
+    const bool positive = options.figure > 0;
+    const QColor color = positive ? AppColors::systemGreen : AppColors::systemRed;
+    auto *card = new CardFrame({.fill = color, .radius = 16, .gradient = true}, parent);
+    card->setObjectName(positive ? QStringLiteral("resultPositive") : QStringLiteral("resultNegative"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(6);
+    auto *top = new QHBoxLayout;
+    top->addStretch(1);
+    top->addWidget(WidgetKit::iconLabel(positive ? options.positiveIcon : options.negativeIcon, Qt::white, 24,
+                                        IconStyle::filled, card));
+    auto *word = WidgetKit::textLabel(positive ? options.positiveWord : options.negativeWord,
+                                      AppTypography::titleMedium().withWeight(700).font(), Qt::white, card);
+    word->setObjectName(QStringLiteral("resultWord"));
+    top->addWidget(word);
+    top->addStretch(1);
+    column->addLayout(top);
+    auto *amount = WidgetKit::textLabel(Formatters::currency(std::abs(options.figure)),
+                                        AppTypography::headlineMedium().withWeight(700).font(), Qt::white, card);
+    amount->setObjectName(QStringLiteral("resultAmount"));
+    amount->setAlignment(Qt::AlignCenter);
+    column->addWidget(amount);
+    auto *caption = WidgetKit::textLabel(options.caption, AppTypography::bodySmall().font(), Qt::white, card);
+    caption->setAlignment(Qt::AlignCenter);
+    column->addWidget(caption);
+    return card;
+}
+
+QWidget *infoCard(const QString &icon, const QColor &color, const QString &value, const QString &label, QWidget *parent)
+{
+    CardFrame *card = whiteCard(parent);
+    card->setObjectName(QStringLiteral("infoCard"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(8);
+    auto *circle = new TintedIcon(icon, color, 40, true, card);
+    circle->setObjectName(QStringLiteral("infoIcon"));
+    column->addWidget(circle);
+    auto *valueLabel = new FittedLabel(value, AppTypography::titleMedium().withWeight(700).font(), color, card);
+    valueLabel->setObjectName(QStringLiteral("infoValue"));
+    column->addWidget(valueLabel);
+    auto *labelText = WidgetKit::textLabel(label, AppTypography::bodySmall().font(), AppColors::textSecondary, card);
+    labelText->setObjectName(QStringLiteral("infoLabel"));
+    column->addWidget(labelText);
+    return card;
+}
+
+QWidget *sideBySide(QWidget *left, QWidget *right, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    left->setParent(row);
+    right->setParent(row);
+    layout->addWidget(left, 1);
+    layout->addWidget(right, 1);
+    return row;
 }
 
 QLabel *badge(const QString &text, const QColor &fill, const QColor &textColor, QWidget *parent)

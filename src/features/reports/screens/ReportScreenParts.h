@@ -16,6 +16,7 @@
 #include <optional>
 
 class AppBar;
+class LazyListView;
 class FilterChip;
 class ProviderHolder;
 class QDate;
@@ -77,6 +78,53 @@ private:
     QString m_selected;
 };
 
+// A rounded card painted without a style sheet (report lists build many):
+// a fill, an optional border, or a diagonal gradient of the fill.
+class CardFrame : public QFrame
+{
+    Q_OBJECT
+public:
+    struct Look
+    {
+        QColor fill = Qt::white;
+        QColor border{};   // invalid: none
+        int radius = 12;
+        bool gradient = false; // from the fill to a darker shade of it
+    };
+
+    explicit CardFrame(Look look, QWidget *parent = nullptr);
+    CardFrame() : CardFrame(Look{}) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Look m_look;
+};
+
+// A bordered white card, the look of most report cards.
+CardFrame *whiteCard(QWidget *parent = nullptr);
+
+// An icon on a circle (or rounded square) tinted with its colour.
+class TintedIcon : public QWidget
+{
+    Q_OBJECT
+public:
+    TintedIcon(QString icon, QColor color, int diameter = 36, bool round = true, QWidget *parent = nullptr);
+    void set(const QString &icon, const QColor &color);
+    QString icon() const { return m_icon; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_icon;
+    QColor m_color;
+    int m_diameter;
+    bool m_round;
+};
+
 // Text scaled down to fit its width (never above its font's size).
 class FittedLabel : public QLabel
 {
@@ -107,7 +155,7 @@ protected:
 
 // A white card of one figure: an icon, the amount scaled to fit and under it
 // the label, with a small chevron when the card can be tapped.
-class SummaryCard : public QFrame
+class SummaryCard : public CardFrame
 {
     Q_OBJECT
 public:
@@ -179,6 +227,38 @@ AppBar *orangePage(QWidget *page, const QString &title, QWidget *body);
 
 // The centred receipt icon and "No sales in this period".
 QWidget *noSalesView(QWidget *parent = nullptr);
+
+// One row of a report list. Rows of one kind share their widgets as they
+// scroll: `create` makes a widget of the kind, `bind` shows this row in it
+// (empty: the widget shows its row as created; give such rows a kind of their own).
+struct ReportRow
+{
+    QString kind;
+    std::function<QWidget *(QWidget *parent)> create;
+    std::function<void(QWidget *widget)> bind{};
+};
+// A scrolling list of the rows that holds widgets only for the rows in view.
+LazyListView *reportList(QList<ReportRow> rows, QWidget *parent = nullptr);
+
+// The card of a result: a gradient of green above 0, else red, a white icon
+// and word, the absolute amount in large white figures and a caption.
+struct ResultCardOptions
+{
+    double figure = 0.0;
+    QString positiveIcon{};
+    QString positiveWord{};
+    QString negativeIcon{};
+    QString negativeWord{};
+    QString caption{};
+};
+QWidget *resultCard(const ResultCardOptions &options, QWidget *parent = nullptr);
+
+// A bordered white card: the icon in a tinted circle, the value in bold in
+// the card's colour and the label in small grey type.
+QWidget *infoCard(const QString &icon, const QColor &color, const QString &value, const QString &label,
+                  QWidget *parent = nullptr);
+// Two widgets side by side, 12 pixels apart, sharing the width.
+QWidget *sideBySide(QWidget *left, QWidget *right, QWidget *parent = nullptr);
 
 // A small rounded badge of text.
 QLabel *badge(const QString &text, const QColor &fill, const QColor &textColor, QWidget *parent = nullptr);

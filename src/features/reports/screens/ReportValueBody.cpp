@@ -12,9 +12,6 @@ ReportValueBody::ReportValueBody(Options options, QWidget *parent) : QWidget(par
     m_progress = ProgressIndicator::centred(this);
     m_progress->setObjectName(QStringLiteral("reportProgress"));
     m_stack->addWidget(m_progress);
-    m_error = new ErrorView({.title = m_options.errorTitle, .onRetry = m_options.onRetry}, this);
-    m_error->setObjectName(QStringLiteral("reportError"));
-    m_stack->addWidget(m_error);
 }
 
 ReportValueBody::View ReportValueBody::_viewFor(bool loading, bool failed, bool hasValue, std::exception_ptr error) const
@@ -32,6 +29,12 @@ void ReportValueBody::_showProgress()
 
 void ReportValueBody::_showError(std::exception_ptr error)
 {
+    if (!m_error) {
+        // Built on the first failure: most report bodies never show one.
+        m_error = new ErrorView({.title = m_options.errorTitle, .onRetry = m_options.onRetry}, this);
+        m_error->setObjectName(QStringLiteral("reportError"));
+        m_stack->addWidget(m_error);
+    }
     m_error->setMessage(m_options.errorText ? m_options.errorText(error) : getErrorMessage(error));
     m_stack->setCurrentWidget(m_error);
 }

@@ -65,6 +65,7 @@ public:
 
     QWidget *shownView() const;
     QWidget *progressView() const { return m_progress; }
+    // The error view, once a failure has been shown.
     ErrorView *errorView() const { return m_error; }
     QWidget *content() const { return m_content; }
 

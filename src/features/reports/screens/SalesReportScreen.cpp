@@ -71,17 +71,6 @@ QWidget *growthCard(const QString &label, double growth, QWidget *parent)
     return card;
 }
 
-QWidget *pair(QWidget *left, QWidget *right, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(left, 1);
-    layout->addWidget(right, 1);
-    return row;
-}
-
 } // namespace
 
 SalesReportScreen::SalesReportScreen(ProviderContainer &container, QWidget *parent)
@@ -163,12 +152,12 @@ QWidget *SalesReportScreen::_buildSummaryCards(const SalesReportModel &report, Q
                                     .label = tr("Profit"),
                                     .onTap = [this] { _navigateToProfitBreakdown(); }});
     profit->setAccessibleName(QStringLiteral("Profit"));
-    return pair(sales, profit, parent);
+    return sideBySide(sales, profit, parent);
 }
 
 QWidget *SalesReportScreen::_buildGrowthCards(const SalesReportModel &report, QWidget *parent)
 {
-    return pair(growthCard(tr("Sales Growth"), report.salesGrowth, nullptr),
+    return sideBySide(growthCard(tr("Sales Growth"), report.salesGrowth, nullptr),
                 growthCard(tr("Profit Growth"), report.profitGrowth, nullptr), parent);
 }
 
