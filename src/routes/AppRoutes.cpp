@@ -23,6 +23,7 @@
 #include "features/expenses/screens/ExpenseCategoriesScreen.h"
 #include "features/expenses/screens/ExpenseDetailScreen.h"
 #include "features/expenses/screens/ExpenseListScreen.h"
+#include "features/home/screens/DesktopHomeScreen.h"
 #include "features/inventory/screens/AddProductScreen.h"
 #include "features/inventory/screens/EditProductScreen.h"
 #include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
@@ -234,7 +235,7 @@ ShellRoute shell(ProviderContainer &container)
 {
     ShellRoute shell;
     shell.branches = {
-        {{page("/home", "home", pending())}, {}},
+        {{page("/home", "home", screen(container, [](ProviderContainer &c) { return new DesktopHomeScreen(c); }))}, {}},
         inventoryBranch(container),
         {{page("/sale", "sale", screen(container, [](ProviderContainer &c) { return new PremiumDesktopSaleScreen(c); }),
                {page("history", "sale-history",

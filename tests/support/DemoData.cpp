@@ -102,6 +102,17 @@ const DemoSale demoSales[] = {
     {true, "CASH", {{4, 1}}, 1.0, nullptr, 340},
 };
 
+// Sales of the last minutes, always of today, so the day's figures are not empty.
+struct TodaysDemoSale
+{
+    DemoSale sale; // its hoursAgo unused
+    int minutesAgo;
+};
+const TodaysDemoSale todaysDemoSales[] = {
+    {{false, "CASH", {{3, 2}, {6, 1}}, 1.0, nullptr, 0}, 40},
+    {{true, "MOBILE", {{0, 1}, {2, 2}}, 1.0, "Grace Namutebi", 0}, 15},
+};
+
 // The name or symbol of the record the product points at.
 Json lookup(CollectionStore &store, const Json &id, const char *member)
 {
@@ -341,6 +352,12 @@ void addDemoSales(BackendDouble &backend, const Json &admin, const Json &cashier
     // Oldest first, so the invoice numbers rise with time.
     for (auto it = std::rbegin(demoSales); it != std::rend(demoSales); ++it)
         addSale(backend, demoSaleBody(*it), it->byCashier ? cashier : admin, now.addSecs(-3600LL * it->hoursAgo));
+    // Today's, their minutes ago shortened shortly after midnight.
+    const qint64 sinceMidnight = now.time().msecsSinceStartOfDay() / 1000;
+    for (const TodaysDemoSale &today : todaysDemoSales) {
+        const qint64 secondsAgo = qMin<qint64>(60LL * today.minutesAgo, sinceMidnight * today.minutesAgo / 60);
+        addSale(backend, demoSaleBody(today.sale), today.sale.byCashier ? cashier : admin, now.addSecs(-secondsAgo));
+    }
 }
 
 DemoSignIn seedDemoData(BackendDouble &backend)

@@ -26,5 +26,5 @@ struct DemoSignIn
 DemoSignIn seedDemoData(BackendDouble &backend);
 
 // The demo's past sales, made by these two users (records of BackendAuth),
-// over the last two weeks. installSaleRoutes must have run.
+// over the last two weeks, two of them today. installSaleRoutes must have run.
 void addDemoSales(BackendDouble &backend, const Json &admin, const Json &cashier);
