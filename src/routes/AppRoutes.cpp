@@ -34,6 +34,9 @@
 #include "features/inventory/screens/UnitsManagementScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
+#include "features/reports/screens/ProfitBreakdownScreen.h"
+#include "features/reports/screens/SalesBreakdownScreen.h"
+#include "features/reports/screens/SalesReportScreen.h"
 #include "features/sale/screens/BasketScreen.h"
 #include "features/sale/screens/PaymentScreen.h"
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
@@ -169,20 +172,30 @@ ShellBranch inventoryBranch(ProviderContainer &container)
             {}};
 }
 
-Route reportsRoute()
+// A breakdown screen of the period in the query ("today" without one) and its optional dates.
+template<class Screen>
+PageBuilder breakdownScreen(ProviderContainer &container)
 {
-    const QStringList periodRange{QStringLiteral("period"), QStringLiteral("startDate"), QStringLiteral("endDate")};
+    return guarded([&container](const RouterState &state) {
+        return new Screen(state.queryParameter(QStringLiteral("period")).value_or(QStringLiteral("today")),
+                          state.queryParameter(QStringLiteral("startDate")), state.queryParameter(QStringLiteral("endDate")),
+                          container);
+    });
+}
+
+Route reportsRoute(ProviderContainer &container)
+{
     return page("reports", "reports", pending(),
                 {page("inventory", "inventory-report", pending()),
-                 page("sales", "sales-report", pending()),
+                 page("sales", "sales-report", screen(container, [](ProviderContainer &c) { return new SalesReportScreen(c); })),
                  page("purchases", "purchase-report", pending()),
                  page("financial", "financial-report", pending()),
                  Route{.path = "profit-loss", .name = "profit-loss", .redirect = always("/more/reports/financial")},
                  page("daily-summary", "daily-summary", pending()),
                  page("product-performance", "product-performance", pending()),
                  page("cashflow", "cashflow-report", pending()),
-                 page("sales-breakdown", "sales-breakdown", pending(withQueries(periodRange, "today"))),
-                 page("profit-breakdown", "profit-breakdown", pending(withQueries(periodRange, "today"))),
+                 page("sales-breakdown", "sales-breakdown", breakdownScreen<SalesBreakdownScreen>(container)),
+                 page("profit-breakdown", "profit-breakdown", breakdownScreen<ProfitBreakdownScreen>(container)),
                  page("expenses-breakdown", "expenses-breakdown",
                       pending(withQueries({"startDate", "endDate", "category"}))),
                  page("cashflow-timeline", "cashflow-timeline",
@@ -199,7 +212,7 @@ ShellBranch moreBranch(ProviderContainer &container)
                         {page("change-password", "change-password",
                               screen(container, [](ProviderContainer &c) { return new ChangePasswordScreen(c); }))}),
                    page("notifications", "notifications", screen(container, [](ProviderContainer &c) { return new NotificationsScreen(c); })),
-                   reportsRoute(),
+                   reportsRoute(container),
                    page("hrm", "hrm", pending()),
                    page("expenses", "expenses",
                         screen(container, [](ProviderContainer &c) { return new ExpenseListScreen(c); }),

@@ -8,6 +8,7 @@
 #include "SaleRoutes.h"
 #include "SupplierRoutes.h"
 #include "DashboardRoutes.h"
+#include "DemoReports.h"
 #include "ExpenseRoutes.h"
 
 #include "core/utils/Clock.h"
@@ -372,5 +373,6 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     seedExpenses(backend, shopId);
     addDemoSales(backend, *backend.auth().user(signIn.adminUsername, shopId),
                  *backend.auth().user(signIn.cashierUsername, shopId));
+    seedDemoReports(backend);
     return signIn;
 }

@@ -22,7 +22,7 @@ struct DemoSignIn
 // installDashboardRoutes, and a few stock movements with the lists of
 // installBackOfficeRoutes, records sales at "/sales/" (installSaleRoutes), and a few
 // expense categories and a dozen expenses, paid and unpaid, at "/expense-categories/"
-// and "/expenses/".
+// and "/expenses/", and the ten reports (seedDemoReports).
 DemoSignIn seedDemoData(BackendDouble &backend);
 
 // The demo's past sales, made by these two users (records of BackendAuth),

@@ -6,6 +6,8 @@
 #include "features/inventory/screens/EditProductScreen.h"
 #include "features/inventory/screens/ProductDetailScreen.h"
 #include "features/inventory/screens/ReceiveStockScreen.h"
+#include "features/reports/screens/ProfitBreakdownScreen.h"
+#include "features/reports/screens/SalesBreakdownScreen.h"
 #include "support/TestRunner.h"
 
 #include <QLabel>
@@ -85,9 +87,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("value");
 
-        QTest::newRow("sales breakdown defaults to today") << "/more/reports/sales-breakdown" << "period" << "today";
-        QTest::newRow("profit breakdown keeps the period")
-            << "/more/reports/profit-breakdown?period=week" << "period" << "week";
         QTest::newRow("expenses breakdown passes the category")
             << "/more/reports/expenses-breakdown?category=rent" << "category" << "rent";
     }
@@ -147,14 +146,21 @@ private Q_SLOTS:
         QCOMPARE(payments->name(), name);
     }
 
-    void absentQueriesStayAbsent()
+    void breakdownsGetTheirRange()
     {
         ShellHarness harness;
         AppRouter &router = harness.open(QStringLiteral("admin"), QStringLiteral("/more/reports/sales-breakdown"));
-        const auto *screen = qobject_cast<PlaceholderScreen *>(router.currentPage());
-        QVERIFY(screen);
-        QCOMPARE(screen->argument(QStringLiteral("startDate")), std::nullopt);
-        QCOMPARE(screen->routeName(), QStringLiteral("sales-breakdown"));
+        const auto *sales = qobject_cast<SalesBreakdownScreen *>(router.currentPage());
+        QVERIFY(sales);
+        QCOMPARE(sales->range().period(), QString("today"));
+        QCOMPARE(sales->range().startDate(), std::nullopt);
+        QCOMPARE(sales->range().endDate(), std::nullopt);
+        router.go(QStringLiteral("/more/reports/profit-breakdown?period=week&startDate=2026-03-01&endDate=2026-03-15"));
+        const auto *profit = qobject_cast<ProfitBreakdownScreen *>(router.currentPage());
+        QVERIFY(profit);
+        QCOMPARE(profit->range().period(), QString("week"));
+        QCOMPARE(profit->range().startDate(), std::optional<QString>("2026-03-01"));
+        QCOMPARE(profit->range().endDate(), std::optional<QString>("2026-03-15"));
     }
 
     void unknownLocationShowsNotFound()

@@ -1,0 +1,44 @@
+// Shows the report screens against the demo data and saves each as a
+// 1280 x 720 PNG (QWidget::grab, offscreen).
+//
+//   QT_QPA_PLATFORM=offscreen tesoka_grab_reports <output folder>
+#include "features/reports/screens/ProfitBreakdownScreen.h"
+#include "features/reports/screens/ReportValueBody.h"
+#include "features/reports/screens/SalesBreakdownScreen.h"
+#include "features/reports/screens/SalesReportScreen.h"
+#include "support/DemoData.h"
+#include "support/ScreenGrab.h"
+#include "support/SignedInBackend.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace {
+
+// The report is on screen (not the progress indicator or an error).
+template<class Screen>
+std::function<bool()> shown(Screen *screen)
+{
+    return [screen] { return screen->body()->content() && screen->body()->shownView() == screen->body()->content(); };
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const std::optional<QDir> folder = ScreenGrab::start(app, argc, argv);
+    if (!folder)
+        return 2;
+    const QDir &output = *folder;
+    SignedInBackend fx;
+    seedDemoData(fx.backend);
+
+    auto *sales = new SalesReportScreen(fx.container);
+    bool saved = ScreenGrab::grab(sales, output.filePath(QStringLiteral("sales-report.png")), shown(sales));
+    auto *breakdown = new SalesBreakdownScreen(QStringLiteral("this_month"), std::nullopt, std::nullopt, fx.container);
+    saved = ScreenGrab::grab(breakdown, output.filePath(QStringLiteral("sales-breakdown.png")), shown(breakdown)) && saved;
+    auto *profit = new ProfitBreakdownScreen(QStringLiteral("this_month"), std::nullopt, std::nullopt, fx.container);
+    saved = ScreenGrab::grab(profit, output.filePath(QStringLiteral("profit-breakdown.png")), shown(profit)) && saved;
+    return saved ? 0 : 1;
+}
