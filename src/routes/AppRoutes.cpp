@@ -34,6 +34,9 @@
 #include "features/inventory/screens/UnitsManagementScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
+#include "features/reports/screens/CashflowReportScreen.h"
+#include "features/reports/screens/CashflowTimelineScreen.h"
+#include "features/reports/screens/ExpensesBreakdownScreen.h"
 #include "features/reports/screens/ProfitBreakdownScreen.h"
 #include "features/reports/screens/SalesBreakdownScreen.h"
 #include "features/reports/screens/SalesReportScreen.h"
@@ -83,20 +86,6 @@ PageBuilder recordScreen(ProviderContainer &container, std::function<QWidget *(Q
 ArgumentReader withId(const QString &as = QStringLiteral("id"))
 {
     return [as](const RouterState &state) { return Arguments{{as, state.pathParameter(QStringLiteral("id"))}}; };
-}
-
-ArgumentReader withQueries(const QStringList &keys, const QString &defaultPeriod = {})
-{
-    return [keys, defaultPeriod](const RouterState &state) {
-        Arguments arguments;
-        for (const QString &key : keys) {
-            std::optional<QString> value = state.queryParameter(key);
-            if (key == QLatin1String("period") && !value)
-                value = defaultPeriod;
-            arguments.append({key, value});
-        }
-        return arguments;
-    };
 }
 
 RouteRedirect always(const QString &target)
@@ -183,6 +172,16 @@ PageBuilder breakdownScreen(ProviderContainer &container)
     });
 }
 
+// A report screen of the dates in the query and one more query text, each as given or absent.
+template<class Screen>
+PageBuilder rangeQueryScreen(ProviderContainer &container, QString third)
+{
+    return guarded([&container, third](const RouterState &state) {
+        return new Screen(container, state.queryParameter(QStringLiteral("startDate")),
+                          state.queryParameter(QStringLiteral("endDate")), state.queryParameter(third));
+    });
+}
+
 Route reportsRoute(ProviderContainer &container)
 {
     return page("reports", "reports", pending(),
@@ -193,13 +192,14 @@ Route reportsRoute(ProviderContainer &container)
                  Route{.path = "profit-loss", .name = "profit-loss", .redirect = always("/more/reports/financial")},
                  page("daily-summary", "daily-summary", pending()),
                  page("product-performance", "product-performance", pending()),
-                 page("cashflow", "cashflow-report", pending()),
+                 page("cashflow", "cashflow-report",
+                      screen(container, [](ProviderContainer &c) { return new CashflowReportScreen(c); })),
                  page("sales-breakdown", "sales-breakdown", breakdownScreen<SalesBreakdownScreen>(container)),
                  page("profit-breakdown", "profit-breakdown", breakdownScreen<ProfitBreakdownScreen>(container)),
                  page("expenses-breakdown", "expenses-breakdown",
-                      pending(withQueries({"startDate", "endDate", "category"}))),
+                      rangeQueryScreen<ExpensesBreakdownScreen>(container, QStringLiteral("category"))),
                  page("cashflow-timeline", "cashflow-timeline",
-                      pending(withQueries({"startDate", "endDate", "type"})))});
+                      rangeQueryScreen<CashflowTimelineScreen>(container, QStringLiteral("type")))});
 }
 
 ShellBranch moreBranch(ProviderContainer &container)

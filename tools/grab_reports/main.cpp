@@ -2,6 +2,9 @@
 // 1280 x 720 PNG (QWidget::grab, offscreen).
 //
 //   QT_QPA_PLATFORM=offscreen tesoka_grab_reports <output folder>
+#include "features/reports/screens/CashflowReportScreen.h"
+#include "features/reports/screens/CashflowTimelineScreen.h"
+#include "features/reports/screens/ExpensesBreakdownScreen.h"
 #include "features/reports/screens/ProfitBreakdownScreen.h"
 #include "features/reports/screens/ReportValueBody.h"
 #include "features/reports/screens/SalesBreakdownScreen.h"
@@ -40,5 +43,20 @@ int main(int argc, char *argv[])
     saved = ScreenGrab::grab(breakdown, output.filePath(QStringLiteral("sales-breakdown.png")), shown(breakdown)) && saved;
     auto *profit = new ProfitBreakdownScreen(QStringLiteral("this_month"), std::nullopt, std::nullopt, fx.container);
     saved = ScreenGrab::grab(profit, output.filePath(QStringLiteral("profit-breakdown.png")), shown(profit)) && saved;
+
+    auto *cashflow = new CashflowReportScreen(fx.container);
+    saved = ScreenGrab::grab(cashflow, output.filePath(QStringLiteral("cashflow-report.png")),
+                             [cashflow] { return cashflow->shownView() == QLatin1String("report"); })
+            && saved;
+    auto *timeline = new CashflowTimelineScreen(fx.container, std::nullopt, std::nullopt, std::nullopt);
+    saved = ScreenGrab::grab(timeline, output.filePath(QStringLiteral("cashflow-timeline.png")), shown(timeline)) && saved;
+    // The demo expenses belong to the demo shop; show them to the test shop.
+    CollectionStore &expenses = fx.backend.collection(QStringLiteral("/expenses/"));
+    for (const Json &expense : std::vector<Json>(expenses.items()))
+        expenses.update(json::displayText(expense["id"]), Json{{"shop_id", json::toStd(fx.shopId())}}, true);
+    auto *spending = new ExpensesBreakdownScreen(fx.container, std::nullopt, std::nullopt, std::nullopt);
+    saved = ScreenGrab::grab(spending, output.filePath(QStringLiteral("expenses-breakdown.png")),
+                             [spending] { return !spending->isLoading() && spending->shownView() == spending->list(); })
+            && saved;
     return saved ? 0 : 1;
 }

@@ -1,9 +1,12 @@
 #include "features/reports/models/CashflowReportFigures.h"
 
-#include "core/utils/DecimalText.h"
 #include "core/utils/Exceptions.h"
+#include "features/reports/models/ReportFields.h"
 
 namespace {
+
+using reports::ReportFields::count;
+using reports::ReportFields::strictDecimal;
 
 [[noreturn]] void refuse(const char *what)
 {
@@ -17,30 +20,6 @@ const Json &part(const Json &object, const char *key)
     if (!value.is_null() && !value.is_object())
         refuse(key);
     return value;
-}
-
-// Absent or null gives 0; otherwise the value's text must read as a decimal.
-double strictDecimal(const Json &object, const char *key)
-{
-    const Json &value = json::member(object, key);
-    if (value.is_null())
-        return 0.0;
-    if (value.is_object() || value.is_array() || value.is_boolean())
-        refuse(key);
-    const std::optional<double> number = readDecimalText(json::displayText(value));
-    if (!number)
-        refuse(key);
-    return *number;
-}
-
-qint64 count(const Json &object, const char *key)
-{
-    const Json &value = json::member(object, key);
-    if (value.is_null())
-        return 0;
-    if (!value.is_number_integer())
-        refuse(key);
-    return value.get<qint64>();
 }
 
 CashflowReportFigures::FlowLine line(const Json &section, const char *key)
