@@ -37,7 +37,10 @@
 #include "features/reports/screens/CashflowReportScreen.h"
 #include "features/reports/screens/CashflowTimelineScreen.h"
 #include "features/reports/screens/ExpensesBreakdownScreen.h"
+#include "features/reports/screens/InventoryReportScreen.h"
+#include "features/reports/screens/ProductPerformanceScreen.h"
 #include "features/reports/screens/ProfitBreakdownScreen.h"
+#include "features/reports/screens/PurchaseReportScreen.h"
 #include "features/reports/screens/SalesBreakdownScreen.h"
 #include "features/reports/screens/SalesReportScreen.h"
 #include "features/sale/screens/BasketScreen.h"
@@ -185,13 +188,16 @@ PageBuilder rangeQueryScreen(ProviderContainer &container, QString third)
 Route reportsRoute(ProviderContainer &container)
 {
     return page("reports", "reports", pending(),
-                {page("inventory", "inventory-report", pending()),
+                {page("inventory", "inventory-report",
+                      screen(container, [](ProviderContainer &c) { return new InventoryReportScreen(c); })),
                  page("sales", "sales-report", screen(container, [](ProviderContainer &c) { return new SalesReportScreen(c); })),
-                 page("purchases", "purchase-report", pending()),
+                 page("purchases", "purchase-report",
+                      screen(container, [](ProviderContainer &c) { return new PurchaseReportScreen(c); })),
                  page("financial", "financial-report", pending()),
                  Route{.path = "profit-loss", .name = "profit-loss", .redirect = always("/more/reports/financial")},
                  page("daily-summary", "daily-summary", pending()),
-                 page("product-performance", "product-performance", pending()),
+                 page("product-performance", "product-performance",
+                      screen(container, [](ProviderContainer &c) { return new ProductPerformanceScreen(c); })),
                  page("cashflow", "cashflow-report",
                       screen(container, [](ProviderContainer &c) { return new CashflowReportScreen(c); })),
                  page("sales-breakdown", "sales-breakdown", breakdownScreen<SalesBreakdownScreen>(container)),

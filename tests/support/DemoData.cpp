@@ -250,6 +250,50 @@ void seedBackOffice(BackendDouble &backend)
     installSaleRoutes(backend);
 }
 
+struct DemoPurchase
+{
+    const char *invoice;
+    int supplier; // 0: Kampala Wholesale Ltd, 1: Jinja Fresh Supplies
+    const char *status;
+    int daysAgo;
+    DemoSaleLine lines[3]; // a quantity of 0 ends the lines
+};
+
+// A few purchases of this month, one of them today, for the purchase report.
+const DemoPurchase demoPurchases[] = {
+    {"KW-2031", 0, "paid", 0, {{0, 24}, {3, 12}}},
+    {"JF-0412", 1, "partial", 3, {{5, 10}, {7, 6}, {8, 4}}},
+    {"KW-2017", 0, "pending", 9, {{1, 20}}},
+    {"JF-0398", 1, "paid", 20, {{2, 30}, {4, 8}}},
+};
+
+void seedPurchases(BackendDouble &backend)
+{
+    static const char *const suppliers[] = {"Kampala Wholesale Ltd", "Jinja Fresh Supplies"};
+    const QDateTime now = Clock::now();
+    for (const DemoPurchase &purchase : demoPurchases) {
+        Json items = Json::array();
+        double total = 0;
+        for (const DemoSaleLine &line : purchase.lines) {
+            if (line.quantity == 0)
+                break;
+            const double cost = QString::fromLatin1(products[line.product].cost).toDouble();
+            total += cost * line.quantity;
+            items.push_back({{"product_id", std::to_string(line.product + 1)},
+                             {"product_name", products[line.product].name},
+                             {"quantity", line.quantity},
+                             {"unit_price", json::toStd(QString::number(cost, 'f', 2))}});
+        }
+        const QDate day = now.date().addDays(-purchase.daysAgo);
+        addPurchase(backend, Json{{"invoice_number", purchase.invoice},
+                                  {"supplier_name", suppliers[purchase.supplier]},
+                                  {"purchase_date", json::toStd(QDateTime(day, QTime(9, 30)).toString(Qt::ISODate))},
+                                  {"items", items},
+                                  {"total", json::toStd(QString::number(total, 'f', 2))},
+                                  {"payment_status", purchase.status}});
+    }
+}
+
 void seedStockMovements(BackendDouble &backend)
 {
     installBackOfficeRoutes(backend);
@@ -369,6 +413,7 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     const QString shopId = seedShop(backend.auth(), signIn);
     seedCatalogue(backend);
     seedBackOffice(backend);
+    seedPurchases(backend);
     seedStockMovements(backend);
     seedExpenses(backend, shopId);
     addDemoSales(backend, *backend.auth().user(signIn.adminUsername, shopId),

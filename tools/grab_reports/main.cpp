@@ -5,7 +5,10 @@
 #include "features/reports/screens/CashflowReportScreen.h"
 #include "features/reports/screens/CashflowTimelineScreen.h"
 #include "features/reports/screens/ExpensesBreakdownScreen.h"
+#include "features/reports/screens/InventoryReportScreen.h"
+#include "features/reports/screens/ProductPerformanceScreen.h"
 #include "features/reports/screens/ProfitBreakdownScreen.h"
+#include "features/reports/screens/PurchaseReportScreen.h"
 #include "features/reports/screens/ReportValueBody.h"
 #include "features/reports/screens/SalesBreakdownScreen.h"
 #include "features/reports/screens/SalesReportScreen.h"
@@ -58,5 +61,16 @@ int main(int argc, char *argv[])
     saved = ScreenGrab::grab(spending, output.filePath(QStringLiteral("expenses-breakdown.png")),
                              [spending] { return !spending->isLoading() && spending->shownView() == spending->list(); })
             && saved;
+
+    auto *performance = new ProductPerformanceScreen(fx.container);
+    saved = ScreenGrab::grab(performance, output.filePath(QStringLiteral("product-performance.png")), shown(performance))
+            && saved;
+    auto *purchases = new PurchaseReportScreen(fx.container);
+    saved = ScreenGrab::grab(purchases, output.filePath(QStringLiteral("purchase-report.png")),
+                             [purchases] { return !purchases->isLoading() && purchases->shownView() == purchases->list(); },
+                             {.settleMs = 800, .prepare = [purchases] { purchases->selectPeriod(QStringLiteral("this_month")); }})
+            && saved;
+    auto *inventory = new InventoryReportScreen(fx.container);
+    saved = ScreenGrab::grab(inventory, output.filePath(QStringLiteral("inventory-report.png")), shown(inventory)) && saved;
     return saved ? 0 : 1;
 }

@@ -6,11 +6,15 @@
 #include "features/reports/screens/CashflowReportScreen.h"
 #include "features/reports/screens/CashflowTimelineScreen.h"
 #include "features/reports/screens/ExpensesBreakdownScreen.h"
+#include "features/reports/screens/InventoryReportScreen.h"
+#include "features/reports/screens/ProductPerformanceScreen.h"
+#include "features/reports/screens/PurchaseReportScreen.h"
 #include "features/reports/screens/ProfitBreakdownScreen.h"
 #include "features/reports/screens/SalesBreakdownScreen.h"
 #include "features/reports/screens/SalesReportScreen.h"
 #include "support/Await.h"
 #include "support/ExpenseRoutes.h"
+#include "support/PurchaseRoutes.h"
 #include "support/FakeDatePicker.h"
 #include "support/ReportRoutes.h"
 #include "support/SignedInBackend.h"
@@ -34,6 +38,7 @@ public:
         Clock::setInstance(clock);
         installReportRoutes(fx.backend);
         installExpenseRoutes(fx.backend);
+        installPurchaseRoutes(fx.backend);
     }
 
     ~ReportHarness()
@@ -124,6 +129,15 @@ private:
                                                                              s.queryParameter("endDate"),
                                                                              s.queryParameter("type"));
                                        }},
+                             Route{.path = "product-performance",
+                                   .name = "product-performance",
+                                   .builder = [&container](const RouterState &) { return new ProductPerformanceScreen(container); }},
+                             Route{.path = "purchases",
+                                   .name = "purchase-report",
+                                   .builder = [&container](const RouterState &) { return new PurchaseReportScreen(container); }},
+                             Route{.path = "inventory",
+                                   .name = "inventory-report",
+                                   .builder = [&container](const RouterState &) { return new InventoryReportScreen(container); }},
                              Route{.path = "expenses-breakdown",
                                    .name = "expenses-breakdown",
                                    .builder =

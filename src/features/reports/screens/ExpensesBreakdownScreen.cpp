@@ -146,7 +146,7 @@ QCoro::Task<> ExpensesBreakdownScreen::_load()
 {
     const quint64 generation = ++m_generation;
     m_isLoading = true;
-    m_error.reset();
+    m_error = nullptr;
     _render();
     QPointer self(this);
     ApiClient &client = m_container.read(apiClientProvider);
@@ -165,7 +165,7 @@ QCoro::Task<> ExpensesBreakdownScreen::_load()
     } catch (...) {
         if (!self || generation != m_generation)
             co_return;
-        m_error = errorText(std::current_exception());
+        m_error = std::current_exception();
     }
     m_isLoading = false;
     _render();
@@ -173,10 +173,10 @@ QCoro::Task<> ExpensesBreakdownScreen::_load()
 
 void ExpensesBreakdownScreen::_render()
 {
-    if (m_isLoading || (m_error && isAuthError(*m_error))) {
+    if (m_isLoading || (m_error && isAuthError(m_error))) {
         m_stack->setCurrentWidget(m_progress);
     } else if (m_error) {
-        m_errorView->setMessage(getErrorMessage(*m_error));
+        m_errorView->setMessage(getErrorMessage(m_error));
         m_stack->setCurrentWidget(m_errorView);
     } else {
         m_list->setItemCount(_itemCount());

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QWidget>
 
+#include <exception>
 #include <optional>
 
 class AppBar;
@@ -61,7 +62,7 @@ private:
     std::optional<QString> m_category;
 
     bool m_isLoading = false;
-    std::optional<QString> m_error;
+    std::exception_ptr m_error; // the last load's failure, if any
     ExpensesBreakdown m_breakdown;
     Range m_shownRange;
     quint64 m_generation = 0;
