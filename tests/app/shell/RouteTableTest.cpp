@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(screen->argument(argument), std::optional<QString>(value));
     }
 
-    void reportScreensGetTheirQueries()
+    void reportRoutesShowTheirScreens()
     {
         ShellHarness harness;
         AppRouter &router = harness.open(QStringLiteral("admin"), QStringLiteral("/more/reports/expenses-breakdown?category=rent"));
@@ -116,6 +116,16 @@ private Q_SLOTS:
         const auto *timeline = qobject_cast<CashflowTimelineScreen *>(router.currentPage());
         QVERIFY(timeline);
         QCOMPARE(timeline->key(), (CashflowTimelineFilters{"2026-03-01", "2026-03-31", QStringLiteral("all")}));
+        const QList<std::pair<QString, const char *>> screens{
+            {QStringLiteral("/more/reports/cashflow"), "cashflowReportScreen"},
+            {QStringLiteral("/more/reports/product-performance"), "productPerformanceScreen"},
+            {QStringLiteral("/more/reports/purchases"), "purchaseReportScreen"},
+            {QStringLiteral("/more/reports/inventory"), "inventoryReportScreen"},
+        };
+        for (const auto &[location, objectName] : screens) {
+            router.go(location);
+            QVERIFY2(router.currentPage() && router.currentPage()->objectName() == QLatin1String(objectName), objectName);
+        }
     }
 
     void productScreensGetTheIdOfTheirPath()
