@@ -51,8 +51,9 @@ CashflowReportScreen::CashflowReportScreen(ProviderContainer &container, QWidget
     m_stack = new QStackedWidget;
     m_progress = ProgressIndicator::centred(m_stack);
     m_stack->addWidget(m_progress);
-    m_empty = textLabel(tr("No data available"), AppTypography::bodyLarge().font(), AppColors::textSecondary, m_stack);
-    static_cast<QLabel *>(m_empty)->setAlignment(Qt::AlignCenter);
+    QLabel *noData = textLabel(tr("No data available"), AppTypography::bodyLarge().font(), AppColors::textSecondary, m_stack);
+    noData->setAlignment(Qt::AlignCenter);
+    m_empty = noData;
     m_stack->addWidget(m_empty);
     m_scroll = new QScrollArea(m_stack);
     m_scroll->setObjectName(QStringLiteral("cashflowReportView"));
