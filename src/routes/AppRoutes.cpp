@@ -14,6 +14,11 @@
 #include "features/auth/screens/ProfileScreen.h"
 #include "features/auth/screens/SignupScreen.h"
 #include "features/auth/screens/SplashScreen.h"
+#include "features/cashflow/screens/AddCashflowScreen.h"
+#include "features/cashflow/screens/CashflowCategoriesScreen.h"
+#include "features/cashflow/screens/CashflowListScreen.h"
+#include "features/creditors/screens/CreditorDetailScreen.h"
+#include "features/creditors/screens/CreditorsScreen.h"
 #include "features/customers/screens/AddCustomerScreen.h"
 #include "features/customers/screens/AddEditCustomerScreen.h"
 #include "features/customers/screens/CustomerDetailScreen.h"
@@ -32,6 +37,7 @@
 #include "features/inventory/screens/ReceiveStockScreen.h"
 #include "features/inventory/screens/StockMovementHistoryScreen.h"
 #include "features/inventory/screens/UnitsManagementScreen.h"
+#include "features/more/screens/CashDrawerScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
 #include "features/reports/screens/CashflowReportScreen.h"
@@ -142,8 +148,10 @@ std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
         page("/customers/edit/:id", "edit-customer", recordScreen(container, [](QString id, ProviderContainer &c) {
                  return new AddEditCustomerScreen(std::move(id), c);
              })),
-        page("/creditors", "creditors", pending()),
-        page("/creditors/:id", "creditor-detail", pending(withId())),
+        page("/creditors", "creditors", screen(container, [](ProviderContainer &c) { return new CreditorsScreen(c); })),
+        page("/creditors/:id", "creditor-detail", recordScreen(container, [](QString id, ProviderContainer &c) {
+                 return new CreditorDetailScreen(std::move(id), c);
+             })),
     };
 }
 
@@ -229,11 +237,15 @@ ShellBranch moreBranch(ProviderContainer &container)
                           })),
                          page("categories", "expense-categories",
                               screen(container, [](ProviderContainer &c) { return new ExpenseCategoriesScreen(c); }))}),
-                   page("cashdrawer", "cashdrawer", pending()),
-                   page("cashflow", "cashflow", pending(),
-                        {page("add", "add-cashflow", pending()),
+                   page("cashdrawer", "cashdrawer",
+                        screen(container, [](ProviderContainer &c) { return new CashDrawerScreen(c); })),
+                   page("cashflow", "cashflow",
+                        screen(container, [](ProviderContainer &c) { return new CashflowListScreen(c); }),
+                        {page("add", "add-cashflow",
+                              screen(container, [](ProviderContainer &c) { return new AddCashflowScreen(c); })),
                          Route{.path = "edit/:id", .name = "edit-cashflow", .redirect = always("/more/cashflow")},
-                         page("categories", "cashflow-categories", pending())}),
+                         page("categories", "cashflow-categories",
+                              screen(container, [](ProviderContainer &c) { return new CashflowCategoriesScreen(c); }))}),
                    page("stock-movements", "stock-movements",
                         screen(container, [](ProviderContainer &c) { return new StockMovementHistoryScreen(c); })),
                    page("stock-transfers", "stock-transfers", pending(),

@@ -1,5 +1,5 @@
-// Shows the dashboard against the demo data (the demo's sales made in the
-// signed-in shop, two of them today) and saves it as a PNG (QWidget::grab,
+// Shows the dashboard against the demo data (the demo's past sales and its
+// cash drawer day, made in the signed-in shop) and saves it as a PNG (QWidget::grab,
 // offscreen): at 1280 x 720 and as the shell leaves it in the smallest
 // window (1024 x 600 less the sidebar and top bar), at 784 x 536.
 //
@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
                                                    QStringLiteral("cashier"),
                                                    {{"first_name", "Brian"}, {"last_name", "Okello"}});
     addDemoSales(fx.backend, fx.session["user"], cashier);
+    addDemoCashDrawerDay(fx.backend, fx.session["user"]);
 
     SaleListNotifier &sales = fx.container.read(saleListProvider);
     DashboardStatsNotifier &stats = fx.container.read(dashboardStatsProvider);
