@@ -1,6 +1,8 @@
-// Times the report lists from the reply to the first paint, against a floor
-// measured in the same run: the bare JSON parse of the same text plus a bare
-// QListView showing as many one-line rows. Replies are answered at once from
+// Times the report lists (the sales breakdown of 5,000 sales, the expenses
+// breakdown of 10,000 expenses, the cashflow timeline of 5,000 movements and
+// the purchase report of 10,000 purchases of three items) from the reply to
+// the first paint, against a floor measured in the same run: the bare JSON
+// parse of the same text plus a bare QListView showing as many one-line rows. Replies are answered at once from
 // text, so the screens' own work is what gets timed. Budget: at most 3 times
 // the floor (best of 10 rounds each).
 //
@@ -10,8 +12,12 @@
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
 #include "core/utils/AppResources.h"
-#include "features/reports/screens/ReportValueBody.h"
+#include "core/widgets/LazyListView.h"
+#include "features/reports/screens/CashflowTimelineScreen.h"
+#include "features/reports/screens/ExpensesBreakdownScreen.h"
 #include "features/reports/screens/FinancialReportScreen.h"
+#include "features/reports/screens/PurchaseReportScreen.h"
+#include "features/reports/screens/ReportValueBody.h"
 #include "features/reports/screens/SalesBreakdownScreen.h"
 
 #include <QApplication>
@@ -92,6 +98,57 @@ std::string cashflowText()
                 {"outflows", {{"expenses", 6000000.0}, {"supplier_orders", 30000000.0}, {"purchases", 4000000.0}, {"refunds", 0}}},
                 {"daily_flow", days}}
         .dump();
+}
+
+std::string expensesText(int count)
+{
+    static const char *const categories[] = {"Rent", "Utilities", "Transport", "Salaries", "Supplies"};
+    Json rows = Json::array();
+    for (int e = 0; e < count; ++e) {
+        rows.push_back({{"id", std::to_string(e)},
+                        {"title", "Expense " + std::to_string(e)},
+                        {"description", "Paid for " + std::to_string(e)},
+                        {"amount", "1500.00"},
+                        {"incurred_on", "2026-03-01"},
+                        {"category_name", e % 7 ? Json(categories[e % 5]) : Json(nullptr)},
+                        {"payment_method", "Cash"}});
+    }
+    return rows.dump();
+}
+
+std::string timelineText(int count)
+{
+    Json items = Json::array();
+    for (int i = 0; i < count; ++i) {
+        const bool in = i % 3 != 0;
+        items.push_back({{"type", in ? "sale" : "expense"},
+                         {"flow", in ? "inflow" : "outflow"},
+                         {"amount", 15000 + i},
+                         {"date", "2026-03-01T10:15:00Z"},
+                         {"title", "Movement " + std::to_string(i)},
+                         {"subtitle", in ? "Cash" : "Transport"}});
+    }
+    return Json{{"total_inflow", 1.0e7}, {"total_outflow", 4.0e6}, {"net_flow", 6.0e6}, {"items_count", count},
+                {"items", items}}
+        .dump();
+}
+
+std::string purchasesText(int count)
+{
+    Json results = Json::array();
+    for (int p = 0; p < count; ++p) {
+        Json items = Json::array();
+        for (int i = 0; i < 3; ++i)
+            items.push_back({{"product_name", "Product " + std::to_string(i)}, {"quantity", 2 + i}, {"unit_price", "1200.00"}});
+        results.push_back({{"id", std::to_string(p)},
+                           {"invoice_number", "PO-" + std::to_string(100000 + p)},
+                           {"supplier_name", "Supplier " + std::to_string(p % 40)},
+                           {"purchase_date", "2026-03-01T09:30:00"},
+                           {"total", "10800.00"},
+                           {"payment_status", p % 4 ? "paid" : "pending"},
+                           {"items", items}});
+    }
+    return Json{{"count", count}, {"next", nullptr}, {"previous", nullptr}, {"results", results}}.dump();
 }
 
 // Answers a report path with its text at once.
@@ -228,5 +285,34 @@ int main(int argc, char **argv)
             return true;
         });
     ok = verdict("financial report, a year", financial, financialFloor) && ok;
+    const QByteArray expenses = QByteArray::fromStdString(expensesText(10000));
+    const double expensesFloor = floorMs(window, {expenses}, 10000);
+    const double spending = screenMs(
+        window, {{QStringLiteral("/expenses/"), expenses}},
+        [](ProviderContainer &c) { return new ExpensesBreakdownScreen(c, std::nullopt, std::nullopt, std::nullopt); },
+        [](QWidget *screen) {
+            auto *breakdown = static_cast<ExpensesBreakdownScreen *>(screen);
+            return !breakdown->isLoading() && breakdown->shownView() == breakdown->list();
+        });
+    ok = verdict("expenses breakdown, 10,000", spending, expensesFloor) && ok;
+
+    const QByteArray timeline = QByteArray::fromStdString(timelineText(5000));
+    const double timelineFloor = floorMs(window, {timeline}, 5000);
+    const double movements = screenMs(
+        window, {{QStringLiteral("/reports/cashflow_timeline/"), timeline}},
+        [](ProviderContainer &c) { return new CashflowTimelineScreen(c, std::nullopt, std::nullopt, std::nullopt); },
+        [](QWidget *screen) { return static_cast<CashflowTimelineScreen *>(screen)->list() != nullptr; });
+    ok = verdict("cashflow timeline, 5,000", movements, timelineFloor) && ok;
+
+    const QByteArray purchases = QByteArray::fromStdString(purchasesText(10000));
+    const double purchasesFloor = floorMs(window, {purchases}, 10000);
+    const double bought = screenMs(
+        window, {{QStringLiteral("/purchases/"), purchases}},
+        [](ProviderContainer &c) { return new PurchaseReportScreen(c); },
+        [](QWidget *screen) {
+            auto *report = static_cast<PurchaseReportScreen *>(screen);
+            return !report->isLoading() && report->shownView() == report->list();
+        });
+    ok = verdict("purchase report, 10,000", bought, purchasesFloor) && ok;
     return ok ? 0 : 1;
 }

@@ -14,6 +14,11 @@
 #include "features/auth/screens/ProfileScreen.h"
 #include "features/auth/screens/SignupScreen.h"
 #include "features/auth/screens/SplashScreen.h"
+#include "features/cashflow/screens/AddCashflowScreen.h"
+#include "features/cashflow/screens/CashflowCategoriesScreen.h"
+#include "features/cashflow/screens/CashflowListScreen.h"
+#include "features/creditors/screens/CreditorDetailScreen.h"
+#include "features/creditors/screens/CreditorsScreen.h"
 #include "features/customers/screens/AddCustomerScreen.h"
 #include "features/customers/screens/AddEditCustomerScreen.h"
 #include "features/customers/screens/CustomerDetailScreen.h"
@@ -23,6 +28,7 @@
 #include "features/expenses/screens/ExpenseCategoriesScreen.h"
 #include "features/expenses/screens/ExpenseDetailScreen.h"
 #include "features/expenses/screens/ExpenseListScreen.h"
+#include "features/home/screens/DesktopHomeScreen.h"
 #include "features/inventory/screens/AddProductScreen.h"
 #include "features/inventory/screens/EditProductScreen.h"
 #include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
@@ -31,11 +37,18 @@
 #include "features/inventory/screens/ReceiveStockScreen.h"
 #include "features/inventory/screens/StockMovementHistoryScreen.h"
 #include "features/inventory/screens/UnitsManagementScreen.h"
+#include "features/more/screens/CashDrawerScreen.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "features/notifications/screens/NotificationsScreen.h"
+#include "features/reports/screens/CashflowReportScreen.h"
+#include "features/reports/screens/CashflowTimelineScreen.h"
 #include "features/reports/screens/DailySummaryScreen.h"
+#include "features/reports/screens/ExpensesBreakdownScreen.h"
 #include "features/reports/screens/FinancialReportScreen.h"
+#include "features/reports/screens/InventoryReportScreen.h"
+#include "features/reports/screens/ProductPerformanceScreen.h"
 #include "features/reports/screens/ProfitBreakdownScreen.h"
+#include "features/reports/screens/PurchaseReportScreen.h"
 #include "features/reports/screens/SalesBreakdownScreen.h"
 #include "features/reports/screens/SalesReportScreen.h"
 #include "features/sale/screens/BasketScreen.h"
@@ -84,20 +97,6 @@ PageBuilder recordScreen(ProviderContainer &container, std::function<QWidget *(Q
 ArgumentReader withId(const QString &as = QStringLiteral("id"))
 {
     return [as](const RouterState &state) { return Arguments{{as, state.pathParameter(QStringLiteral("id"))}}; };
-}
-
-ArgumentReader withQueries(const QStringList &keys, const QString &defaultPeriod = {})
-{
-    return [keys, defaultPeriod](const RouterState &state) {
-        Arguments arguments;
-        for (const QString &key : keys) {
-            std::optional<QString> value = state.queryParameter(key);
-            if (key == QLatin1String("period") && !value)
-                value = defaultPeriod;
-            arguments.append({key, value});
-        }
-        return arguments;
-    };
 }
 
 RouteRedirect always(const QString &target)
@@ -151,8 +150,10 @@ std::vector<RouteEntry> topLevelRoutes(ProviderContainer &container)
         page("/customers/edit/:id", "edit-customer", recordScreen(container, [](QString id, ProviderContainer &c) {
                  return new AddEditCustomerScreen(std::move(id), c);
              })),
-        page("/creditors", "creditors", pending()),
-        page("/creditors/:id", "creditor-detail", pending(withId())),
+        page("/creditors", "creditors", screen(container, [](ProviderContainer &c) { return new CreditorsScreen(c); })),
+        page("/creditors/:id", "creditor-detail", recordScreen(container, [](QString id, ProviderContainer &c) {
+                 return new CreditorDetailScreen(std::move(id), c);
+             })),
     };
 }
 
@@ -184,25 +185,39 @@ PageBuilder breakdownScreen(ProviderContainer &container)
     });
 }
 
+// A report screen of the dates in the query and one more query text, each as given or absent.
+template<class Screen>
+PageBuilder rangeQueryScreen(ProviderContainer &container, QString third)
+{
+    return guarded([&container, third](const RouterState &state) {
+        return new Screen(container, state.queryParameter(QStringLiteral("startDate")),
+                          state.queryParameter(QStringLiteral("endDate")), state.queryParameter(third));
+    });
+}
+
 Route reportsRoute(ProviderContainer &container)
 {
     return page("reports", "reports", pending(),
-                {page("inventory", "inventory-report", pending()),
+                {page("inventory", "inventory-report",
+                      screen(container, [](ProviderContainer &c) { return new InventoryReportScreen(c); })),
                  page("sales", "sales-report", screen(container, [](ProviderContainer &c) { return new SalesReportScreen(c); })),
-                 page("purchases", "purchase-report", pending()),
+                 page("purchases", "purchase-report",
+                      screen(container, [](ProviderContainer &c) { return new PurchaseReportScreen(c); })),
                  page("financial", "financial-report",
                       screen(container, [](ProviderContainer &c) { return new FinancialReportScreen(c); })),
                  Route{.path = "profit-loss", .name = "profit-loss", .redirect = always("/more/reports/financial")},
                  page("daily-summary", "daily-summary",
                       screen(container, [](ProviderContainer &c) { return new DailySummaryScreen(c); })),
-                 page("product-performance", "product-performance", pending()),
-                 page("cashflow", "cashflow-report", pending()),
+                 page("product-performance", "product-performance",
+                      screen(container, [](ProviderContainer &c) { return new ProductPerformanceScreen(c); })),
+                 page("cashflow", "cashflow-report",
+                      screen(container, [](ProviderContainer &c) { return new CashflowReportScreen(c); })),
                  page("sales-breakdown", "sales-breakdown", breakdownScreen<SalesBreakdownScreen>(container)),
                  page("profit-breakdown", "profit-breakdown", breakdownScreen<ProfitBreakdownScreen>(container)),
                  page("expenses-breakdown", "expenses-breakdown",
-                      pending(withQueries({"startDate", "endDate", "category"}))),
+                      rangeQueryScreen<ExpensesBreakdownScreen>(container, QStringLiteral("category"))),
                  page("cashflow-timeline", "cashflow-timeline",
-                      pending(withQueries({"startDate", "endDate", "type"})))});
+                      rangeQueryScreen<CashflowTimelineScreen>(container, QStringLiteral("type")))});
 }
 
 ShellBranch moreBranch(ProviderContainer &container)
@@ -226,11 +241,15 @@ ShellBranch moreBranch(ProviderContainer &container)
                           })),
                          page("categories", "expense-categories",
                               screen(container, [](ProviderContainer &c) { return new ExpenseCategoriesScreen(c); }))}),
-                   page("cashdrawer", "cashdrawer", pending()),
-                   page("cashflow", "cashflow", pending(),
-                        {page("add", "add-cashflow", pending()),
+                   page("cashdrawer", "cashdrawer",
+                        screen(container, [](ProviderContainer &c) { return new CashDrawerScreen(c); })),
+                   page("cashflow", "cashflow",
+                        screen(container, [](ProviderContainer &c) { return new CashflowListScreen(c); }),
+                        {page("add", "add-cashflow",
+                              screen(container, [](ProviderContainer &c) { return new AddCashflowScreen(c); })),
                          Route{.path = "edit/:id", .name = "edit-cashflow", .redirect = always("/more/cashflow")},
-                         page("categories", "cashflow-categories", pending())}),
+                         page("categories", "cashflow-categories",
+                              screen(container, [](ProviderContainer &c) { return new CashflowCategoriesScreen(c); }))}),
                    page("stock-movements", "stock-movements",
                         screen(container, [](ProviderContainer &c) { return new StockMovementHistoryScreen(c); })),
                    page("stock-transfers", "stock-transfers", pending(),
@@ -251,7 +270,7 @@ ShellRoute shell(ProviderContainer &container)
 {
     ShellRoute shell;
     shell.branches = {
-        {{page("/home", "home", pending())}, {}},
+        {{page("/home", "home", screen(container, [](ProviderContainer &c) { return new DesktopHomeScreen(c); }))}, {}},
         inventoryBranch(container),
         {{page("/sale", "sale", screen(container, [](ProviderContainer &c) { return new PremiumDesktopSaleScreen(c); }),
                {page("history", "sale-history",

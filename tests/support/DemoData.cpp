@@ -8,6 +8,7 @@
 #include "SaleRoutes.h"
 #include "SupplierRoutes.h"
 #include "DashboardRoutes.h"
+#include "CashflowRoutes.h"
 #include "DemoReports.h"
 #include "ExpenseRoutes.h"
 
@@ -87,7 +88,7 @@ struct DemoSale
 {
     bool byCashier; // else by the admin
     const char *method;
-    DemoSaleLine lines[3]; // a quantity of 0 ends the lines
+    DemoSaleLine lines[5]; // a quantity of 0 ends the lines
     double paidShare; // of the total: 1 paid, 0 unpaid
     const char *customer; // nullptr: none
     int hoursAgo;
@@ -100,6 +101,8 @@ const DemoSale demoSales[] = {
     {false, "CARD", {{1, 2}}, 1.0, "Grace Namutebi", 26},
     {true, "CREDIT", {{5, 4}, {4, 2}}, 0.5, "Okello Traders", 50},
     {false, "CREDIT", {{2, 6}}, 0.0, "Okello Traders", 120},
+    {true, "CASH", {{7, 2}}, 1.0, "Okello Traders", 150},
+    {false, "CREDIT", {{0, 3}, {1, 2}, {3, 4}, {5, 1}, {8, 2}}, 0.0, "Okello Traders", 200},
     {true, "CASH", {{4, 1}}, 1.0, nullptr, 340},
 };
 
@@ -239,6 +242,50 @@ void seedBackOffice(BackendDouble &backend)
     installSaleRoutes(backend);
 }
 
+struct DemoPurchase
+{
+    const char *invoice;
+    int supplier; // 0: Kampala Wholesale Ltd, 1: Jinja Fresh Supplies
+    const char *status;
+    int daysAgo;
+    DemoSaleLine lines[3]; // a quantity of 0 ends the lines
+};
+
+// A few purchases of this month, one of them today, for the purchase report.
+const DemoPurchase demoPurchases[] = {
+    {"KW-2031", 0, "paid", 0, {{0, 24}, {3, 12}}},
+    {"JF-0412", 1, "partial", 3, {{5, 10}, {7, 6}, {8, 4}}},
+    {"KW-2017", 0, "pending", 9, {{1, 20}}},
+    {"JF-0398", 1, "paid", 20, {{2, 30}, {4, 8}}},
+};
+
+void seedPurchases(BackendDouble &backend)
+{
+    static const char *const suppliers[] = {"Kampala Wholesale Ltd", "Jinja Fresh Supplies"};
+    const QDateTime now = Clock::now();
+    for (const DemoPurchase &purchase : demoPurchases) {
+        Json items = Json::array();
+        double total = 0;
+        for (const DemoSaleLine &line : purchase.lines) {
+            if (line.quantity == 0)
+                break;
+            const double cost = QString::fromLatin1(products[line.product].cost).toDouble();
+            total += cost * line.quantity;
+            items.push_back({{"product_id", std::to_string(line.product + 1)},
+                             {"product_name", products[line.product].name},
+                             {"quantity", line.quantity},
+                             {"unit_price", json::toStd(QString::number(cost, 'f', 2))}});
+        }
+        const QDate day = now.date().addDays(-purchase.daysAgo);
+        addPurchase(backend, Json{{"invoice_number", purchase.invoice},
+                                  {"supplier_name", suppliers[purchase.supplier]},
+                                  {"purchase_date", json::toStd(QDateTime(day, QTime(9, 30)).toString(Qt::ISODate))},
+                                  {"items", items},
+                                  {"total", json::toStd(QString::number(total, 'f', 2))},
+                                  {"payment_status", purchase.status}});
+    }
+}
+
 void seedStockMovements(BackendDouble &backend)
 {
     installBackOfficeRoutes(backend);
@@ -305,7 +352,85 @@ void seedExpenses(BackendDouble &backend, const QString &shopId)
     }
 }
 
-Json demoSaleBody(const DemoSale &sale)
+struct DemoCashflow
+{
+    const char *type;
+    int category; // index into the cash-book categories, -1: none (as the cash drawer posts)
+    const char *amount;
+    const char *paymentMethod;
+    const char *description;
+    int daysAgo;
+    bool reconciled;
+};
+
+// Income categories first, then expense categories.
+const struct
+{
+    const char *name;
+    const char *type;
+    const char *description;
+} cashbookCategories[] = {
+    {"Owner Deposit", "income", "Money the owner puts into the shop"},
+    {"Float Top-up", "income", "Change for the till"},
+    {"Loan Received", "income", nullptr},
+    {"Bank Deposit", "expense", "Takings banked"},
+    {"Owner Withdrawal", "expense", nullptr},
+    {"Petty Cash", "expense", "Small purchases paid from the drawer"},
+};
+
+// Newest first.
+const DemoCashflow cashflows[] = {
+    {"in", 1, "50000.00", "cash", "Morning float", 0, false},
+    {"out", 3, "400000.00", "bank", "Takings banked at Stanbic", 0, false},
+    {"in", -1, "20000.00", "cash", "Cash drawer: change from the bank", 1, false},
+    {"out", 5, "8500.00", "cash", "Tea and sugar", 1, true},
+    {"in", 0, "300000.00", "mobile", "Owner top-up for restock", 2, true},
+    {"out", 4, "100000.00", "cash", nullptr, 3, true},
+    {"in", 2, "1000000.00", "bank", "Savings group loan", 4, true},
+    {"out", 3, "650000.00", "bank", "Weekend takings banked", 5, true},
+    {"out", 5, "12000.00", "cash", "Cleaning supplies", 6, false},
+};
+
+// The cash book: income and expense categories and a week of entries.
+void seedCashflow(BackendDouble &backend, const QString &shopId)
+{
+    installCashflowRoutes(backend);
+    const Json shop = json::toStd(shopId);
+    QStringList categoryIds;
+    for (const auto &category : cashbookCategories) {
+        const Json stored = addCashflowCategory(
+            backend, QString::fromUtf8(category.name), QString::fromUtf8(category.type),
+            {{"description", category.description ? Json(category.description) : Json()}, {"shop", shop}});
+        categoryIds << json::stringOr(stored, "id");
+    }
+    const QDate today = Clock::now().date();
+    for (const auto &entry : cashflows) {
+        const std::string day = json::toStd(today.addDays(-entry.daysAgo).toString(Qt::ISODate));
+        addCashflow(backend, {{"transaction_date", day},
+                              {"type", entry.type},
+                              {"category_id", entry.category < 0 ? Json() : Json(json::toStd(categoryIds.at(entry.category)))},
+                              {"amount", entry.amount},
+                              {"payment_method", entry.paymentMethod},
+                              {"description", entry.description ? Json(entry.description) : Json()},
+                              {"is_reconciled", entry.reconciled},
+                              {"reconciled_date", entry.reconciled ? Json(day) : Json()},
+                              {"shop_id", shop}});
+    }
+}
+
+// The id of the customer of that name in "/customers/", null without one.
+Json customerIdOf(BackendDouble &backend, const char *name)
+{
+    if (!name || !backend.hasCollection(QStringLiteral("/customers/")))
+        return Json();
+    for (const Json &customer : backend.collection(QStringLiteral("/customers/")).items()) {
+        if (customer["name"] == name)
+            return customer["id"];
+    }
+    return Json();
+}
+
+Json demoSaleBody(const DemoSale &sale, Json customerId)
 {
     Json lines = Json::array();
     double total = 0;
@@ -331,7 +456,8 @@ Json demoSaleBody(const DemoSale &sale)
                 {"total", total},
                 {"payment_method", sale.method},
                 {"amount_paid", total * sale.paidShare},
-                {"customer_name", sale.customer ? Json(sale.customer) : Json()}};
+                {"customer_name", sale.customer ? Json(sale.customer) : Json()},
+                {"customer_id", std::move(customerId)}};
 }
 
 } // namespace
@@ -341,7 +467,47 @@ void addDemoSales(BackendDouble &backend, const Json &admin, const Json &cashier
     const QDateTime now = Clock::now();
     // Oldest first, so the invoice numbers rise with time.
     for (auto it = std::rbegin(demoSales); it != std::rend(demoSales); ++it)
-        addSale(backend, demoSaleBody(*it), it->byCashier ? cashier : admin, now.addSecs(-3600LL * it->hoursAgo));
+        addSale(backend, demoSaleBody(*it, customerIdOf(backend, it->customer)), it->byCashier ? cashier : admin, now.addSecs(-3600LL * it->hoursAgo));
+}
+
+void addDemoCashDrawerDay(BackendDouble &backend, const Json &user)
+{
+    installSaleRoutes(backend);
+    const QDateTime now = Clock::now();
+    const QDate today = now.date();
+    const std::string day = json::toStd(today.toString(Qt::ISODate));
+    const Json shopId = json::member(user, "shop_id");
+    setOpeningBalance(backend, today, QStringLiteral("250000.00"));
+    // 9,500 paid with 10,000: the drawer keeps 9,500.
+    addSale(backend,
+            Json{{"items", {{{"product_id", "6"}, {"product_name", "Rice 1kg"}, {"quantity", 2}, {"unit_price", 4500.0},
+                             {"subtotal", 9000.0}},
+                            {{"product_id", "1"}, {"product_name", "Mineral Water 500ml"}, {"quantity", 1},
+                             {"unit_price", 500.0}, {"subtotal", 500.0}}}},
+                 {"subtotal", 9500.0},
+                 {"total", 9500.0},
+                 {"payment_method", "CASH"},
+                 {"amount_paid", 10000.0}},
+            user, now.addSecs(-600));
+    addSale(backend,
+            Json{{"items", {{{"product_id", "9"}, {"product_name", "Toothpaste 100ml"}, {"quantity", 2},
+                             {"unit_price", 4500.0}, {"subtotal", 9000.0}}}},
+                 {"subtotal", 9000.0},
+                 {"total", 9000.0},
+                 {"payment_method", "CARD"},
+                 {"amount_paid", 9000.0}},
+            user, now.addSecs(-300));
+    addCashflow(backend, {{"title", "Float from the bank"}, {"description", "Float from the bank"},
+                          {"amount", "100000.00"}, {"type", "in"}, {"transaction_date", day},
+                          {"payment_method", "cash"}, {"shop_id", shopId}});
+    addCashflow(backend, {{"title", "Cleaning supplies"}, {"description", "Cleaning supplies"},
+                          {"amount", "8000.00"}, {"type", "out"}, {"transaction_date", day},
+                          {"payment_method", "cash"}, {"shop_id", shopId}});
+    addExpense(backend, {{"title", "Boda boda to the market"}, {"amount", "6000.00"}, {"incurred_on", day},
+                         {"payment_method", "Cash"}, {"is_paid", true}, {"payment_date", day}, {"shop_id", shopId}});
+    addExpense(backend, {{"title", "Airtime for deliveries"}, {"amount", "10000.00"}, {"incurred_on", day},
+                         {"payment_method", "Mobile Money"}, {"is_paid", true}, {"payment_date", day},
+                         {"shop_id", shopId}});
 }
 
 DemoSignIn seedDemoData(BackendDouble &backend)
@@ -352,10 +518,13 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     const QString shopId = seedShop(backend.auth(), signIn);
     seedCatalogue(backend);
     seedBackOffice(backend);
+    seedPurchases(backend);
     seedStockMovements(backend);
     seedExpenses(backend, shopId);
+    seedCashflow(backend, shopId);
     addDemoSales(backend, *backend.auth().user(signIn.adminUsername, shopId),
                  *backend.auth().user(signIn.cashierUsername, shopId));
+    addDemoCashDrawerDay(backend, *backend.auth().user(signIn.adminUsername, shopId));
     seedDemoReports(backend);
     return signIn;
 }

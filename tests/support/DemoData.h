@@ -20,11 +20,20 @@ struct DemoSignIn
 // units and products at "/categories/", "/units/" and "/products/", with the
 // product uploads of installCatalogueRoutes, the day's figures of
 // installDashboardRoutes, and a few stock movements with the lists of
-// installBackOfficeRoutes, records sales at "/sales/" (installSaleRoutes), and a few
+// installBackOfficeRoutes, records sales at "/sales/" (installSaleRoutes), a few
 // expense categories and a dozen expenses, paid and unpaid, at "/expense-categories/"
-// and "/expenses/", and the ten reports (seedDemoReports).
+// and "/expenses/", the cash book's categories and a week of entries at
+// "/cashflow-categories/" and "/cashflow/", today's cash drawer
+// (addDemoCashDrawerDay), and the ten reports (seedDemoReports).
 DemoSignIn seedDemoData(BackendDouble &backend);
 
 // The demo's past sales, made by these two users (records of BackendAuth),
-// over the last two weeks. installSaleRoutes must have run.
+// over the last two weeks, each with its customer's id when "/customers/"
+// holds the customer (Okello Traders: three credit sales, one of five lines,
+// and a cash sale). installSaleRoutes must have run.
 void addDemoSales(BackendDouble &backend, const Json &admin, const Json &cashier);
+
+// Today's cash drawer of the user's shop: an opening balance, a cash sale paid
+// with change and a card sale by the user, a cash-book entry in and one out,
+// and a cash and a mobile-money expense.
+void addDemoCashDrawerDay(BackendDouble &backend, const Json &user);

@@ -186,12 +186,17 @@ CollectionStore &installExpenseRoutes(BackendDouble &backend)
     store.setSearchFields({QStringLiteral("title"), QStringLiteral("description")});
     store.setQueryFilter(QStringLiteral("incurred_on__gte"), dateBound(true));
     store.setQueryFilter(QStringLiteral("incurred_on__lte"), dateBound(false));
+    store.setQueryFilter(QStringLiteral("start_date"), dateBound(true));
+    store.setQueryFilter(QStringLiteral("end_date"), dateBound(false));
     BackendDouble *server = &backend;
     CollectionStore *expenses = &store;
     backend.route(QStringLiteral("GET"), path, [expenses](const RouteContext &context) {
         std::vector<Json> kept = expenses->select(context.request);
         const QString shop = QString::fromUtf8(context.request.header("X-Shop-ID"));
         std::erase_if(kept, [&shop](const Json &item) { return item["is_void"] == Json(true) || !ofShop(item, shop); });
+        const int limit = context.request.queryValue(QStringLiteral("page_size")).value_or(QString()).toInt();
+        if (limit > 0 && kept.size() > size_t(limit))
+            kept.resize(size_t(limit));
         return bareArray(kept);
     });
     backend.route(QStringLiteral("POST"), path, [server, expenses](const RouteContext &context) {

@@ -9,7 +9,8 @@ class CollectionStore;
 // - "/expenses/": GET answers a bare array of the expenses that are not
 //   voided and belong to the request's "X-Shop-ID" (or to no shop), filtered by "category_id", "payment_method", "search" (title and
 //   description), "incurred_on__gte" and "incurred_on__lte" (inclusive
-//   dates), sorted by "ordering"; POST checks the title (not blank) and the
+//   dates; "start_date" and "end_date" alike), sorted by "ordering", at most
+//   "page_size" of them; POST checks the title (not blank) and the
 //   amount (a number above 0), answering 400 {"detail": ...} otherwise, and
 //   answers 201 with the stored expense, its "category_name" and
 //   "created_by_name" filled in; GET ":id/" reads one;

@@ -5,9 +5,15 @@
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
+#include "features/reports/screens/CashflowReportScreen.h"
+#include "features/reports/screens/CashflowTimelineScreen.h"
 #include "features/reports/screens/DailySummaryScreen.h"
+#include "features/reports/screens/ExpensesBreakdownScreen.h"
 #include "features/reports/screens/FinancialReportScreen.h"
+#include "features/reports/screens/InventoryReportScreen.h"
+#include "features/reports/screens/ProductPerformanceScreen.h"
 #include "features/reports/screens/ProfitBreakdownScreen.h"
+#include "features/reports/screens/PurchaseReportScreen.h"
 #include "features/reports/screens/ReportValueBody.h"
 #include "features/reports/screens/SalesBreakdownScreen.h"
 #include "features/reports/screens/SalesReportScreen.h"
@@ -71,5 +77,30 @@ int main(int argc, char *argv[])
                                  reconciled->reconciliationDialog()->action(QStringLiteral("Calculate"))->click();
                              }})
             && saved;
+    auto *cashflow = new CashflowReportScreen(fx.container);
+    saved = ScreenGrab::grab(cashflow, output.filePath(QStringLiteral("cashflow-report.png")),
+                             [cashflow] { return cashflow->shownView() == QLatin1String("report"); })
+            && saved;
+    auto *timeline = new CashflowTimelineScreen(fx.container, std::nullopt, std::nullopt, std::nullopt);
+    saved = ScreenGrab::grab(timeline, output.filePath(QStringLiteral("cashflow-timeline.png")), shown(timeline)) && saved;
+    // The demo expenses belong to the demo shop; show them to the test shop.
+    CollectionStore &expenses = fx.backend.collection(QStringLiteral("/expenses/"));
+    for (const Json &expense : std::vector<Json>(expenses.items()))
+        expenses.update(json::displayText(expense["id"]), Json{{"shop_id", json::toStd(fx.shopId())}}, true);
+    auto *spending = new ExpensesBreakdownScreen(fx.container, std::nullopt, std::nullopt, std::nullopt);
+    saved = ScreenGrab::grab(spending, output.filePath(QStringLiteral("expenses-breakdown.png")),
+                             [spending] { return !spending->isLoading() && spending->shownView() == spending->list(); })
+            && saved;
+
+    auto *performance = new ProductPerformanceScreen(fx.container);
+    saved = ScreenGrab::grab(performance, output.filePath(QStringLiteral("product-performance.png")), shown(performance))
+            && saved;
+    auto *purchases = new PurchaseReportScreen(fx.container);
+    saved = ScreenGrab::grab(purchases, output.filePath(QStringLiteral("purchase-report.png")),
+                             [purchases] { return !purchases->isLoading() && purchases->shownView() == purchases->list(); },
+                             {.settleMs = 800, .prepare = [purchases] { purchases->selectPeriod(QStringLiteral("this_month")); }})
+            && saved;
+    auto *inventory = new InventoryReportScreen(fx.container);
+    saved = ScreenGrab::grab(inventory, output.filePath(QStringLiteral("inventory-report.png")), shown(inventory)) && saved;
     return saved ? 0 : 1;
 }

@@ -153,6 +153,16 @@ public:
         return holder;
     }
 
+    // Drops the holder and builds a new one, which starts afresh (a screen's
+    // "Retry"). The old holder is deleted on the next turn of the event loop;
+    // whoever watched it must watch the returned one.
+    template<class T>
+    T &recreate(const Provider<T> &provider)
+    {
+        dropSlot(slotKey(&provider, {}));
+        return read(provider);
+    }
+
     // Replaces what a provider builds (tests); set before the first read.
     template<class T>
     void overrideWith(const Provider<T> &provider, std::type_identity_t<typename Provider<T>::Factory> factory)

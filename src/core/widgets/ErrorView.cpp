@@ -36,7 +36,10 @@ ErrorView::ErrorView(ErrorViewOptions options, QWidget *parent) : QWidget(parent
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(titleColor)));
     column->addWidget(m_title);
-    column->addSpacing(8);
+    if (options.title.isEmpty())
+        m_title->hide(); // the message alone
+    else
+        column->addSpacing(8);
 
     m_message = WidgetKit::plainLabel(options.message, this);
     m_message->setFont(AppTypography::bodyMedium().font());

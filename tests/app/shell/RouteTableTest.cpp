@@ -1,11 +1,14 @@
 #include "ShellFixture.h"
 
+#include "core/widgets/AppBar.h"
 #include "core/widgets/PlaceholderScreen.h"
 #include "features/customers/screens/CustomerDetailScreen.h"
 #include "features/customers/screens/CustomerPaymentsScreen.h"
 #include "features/inventory/screens/EditProductScreen.h"
 #include "features/inventory/screens/ProductDetailScreen.h"
 #include "features/inventory/screens/ReceiveStockScreen.h"
+#include "features/reports/screens/CashflowTimelineScreen.h"
+#include "features/reports/screens/ExpensesBreakdownScreen.h"
 #include "features/reports/screens/ProfitBreakdownScreen.h"
 #include "features/reports/screens/SalesBreakdownScreen.h"
 #include "support/TestRunner.h"
@@ -87,8 +90,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("value");
 
-        QTest::newRow("expenses breakdown passes the category")
-            << "/more/reports/expenses-breakdown?category=rent" << "category" << "rent";
+        QTest::newRow("transfer detail passes its id") << "/more/stock-transfers/detail/7" << "id" << "7";
     }
 
     void screensGetTheirArguments()
@@ -101,6 +103,29 @@ private Q_SLOTS:
         const auto *screen = qobject_cast<PlaceholderScreen *>(router.currentPage());
         QVERIFY(screen);
         QCOMPARE(screen->argument(argument), std::optional<QString>(value));
+    }
+
+    void reportRoutesShowTheirScreens()
+    {
+        ShellHarness harness;
+        AppRouter &router = harness.open(QStringLiteral("admin"), QStringLiteral("/more/reports/expenses-breakdown?category=rent"));
+        const auto *breakdown = qobject_cast<ExpensesBreakdownScreen *>(router.currentPage());
+        QVERIFY(breakdown);
+        QCOMPARE(breakdown->appBar()->title(), QStringLiteral("rent"));
+        router.go(QStringLiteral("/more/reports/cashflow-timeline?startDate=2026-03-01&endDate=2026-03-31&type=all"));
+        const auto *timeline = qobject_cast<CashflowTimelineScreen *>(router.currentPage());
+        QVERIFY(timeline);
+        QCOMPARE(timeline->key(), (CashflowTimelineFilters{"2026-03-01", "2026-03-31", QStringLiteral("all")}));
+        const QList<std::pair<QString, const char *>> screens{
+            {QStringLiteral("/more/reports/cashflow"), "cashflowReportScreen"},
+            {QStringLiteral("/more/reports/product-performance"), "productPerformanceScreen"},
+            {QStringLiteral("/more/reports/purchases"), "purchaseReportScreen"},
+            {QStringLiteral("/more/reports/inventory"), "inventoryReportScreen"},
+        };
+        for (const auto &[location, objectName] : screens) {
+            router.go(location);
+            QVERIFY2(router.currentPage() && router.currentPage()->objectName() == QLatin1String(objectName), objectName);
+        }
     }
 
     void productScreensGetTheIdOfTheirPath()

@@ -240,6 +240,7 @@ private Q_SLOTS:
         m_fixture = std::make_unique<ProductScreenFixture>(); // its client waits a second for an answer
         ReceiveStockScreen *screen = openForm("6");
         QVERIFY(screen);
+        const size_t seeded = m_fixture->backend().collection("/purchases/").items().size();
         // The backend creates the purchase, but its answer never arrives.
         m_fixture->backend().scriptOnce("POST", "/purchases/", BackendReply::route().held());
         fill(screen, "Kampala Wholesale Ltd", "10", "3700");
@@ -256,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(creates.size(), 2);
         QVERIFY(!creates[0].header("Idempotency-Key").isEmpty());
         QCOMPARE(creates[1].header("Idempotency-Key"), creates[0].header("Idempotency-Key"));
-        QCOMPARE(m_fixture->backend().collection("/purchases/").items().size(), size_t(1));
+        QCOMPARE(m_fixture->backend().collection("/purchases/").items().size(), seeded + 1);
         QCOMPARE(receiptCount(), 1);
         QCOMPARE(stockOf("6"), qint64(90));
     }

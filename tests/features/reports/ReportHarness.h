@@ -4,13 +4,21 @@
 #include "core/utils/AppDurations.h"
 #include "core/utils/Clock.h"
 #include "core/widgets/LazyListView.h"
+#include "features/reports/screens/CashflowReportScreen.h"
+#include "features/reports/screens/CashflowTimelineScreen.h"
 #include "features/reports/screens/DailySummaryScreen.h"
+#include "features/reports/screens/ExpensesBreakdownScreen.h"
 #include "features/reports/screens/FinancialReportScreen.h"
+#include "features/reports/screens/InventoryReportScreen.h"
+#include "features/reports/screens/ProductPerformanceScreen.h"
 #include "features/reports/screens/ProfitBreakdownScreen.h"
+#include "features/reports/screens/PurchaseReportScreen.h"
 #include "features/reports/screens/SalesBreakdownScreen.h"
 #include "features/reports/screens/SalesReportScreen.h"
 #include "support/Await.h"
+#include "support/ExpenseRoutes.h"
 #include "support/FakeDatePicker.h"
+#include "support/PurchaseRoutes.h"
 #include "support/ReportRoutes.h"
 #include "support/SignedInBackend.h"
 
@@ -32,6 +40,8 @@ public:
     {
         Clock::setInstance(clock);
         installReportRoutes(fx.backend);
+        installExpenseRoutes(fx.backend);
+        installPurchaseRoutes(fx.backend);
     }
 
     ~ReportHarness()
@@ -127,7 +137,35 @@ private:
                                    .builder = [breakdown](const RouterState &s) { return breakdown(s, true); }},
                              Route{.path = "profit-breakdown",
                                    .name = "profit-breakdown",
-                                   .builder = [breakdown](const RouterState &s) { return breakdown(s, false); }}}},
+                                   .builder = [breakdown](const RouterState &s) { return breakdown(s, false); }},
+                             Route{.path = "cashflow",
+                                   .name = "cashflow-report",
+                                   .builder = [&container](const RouterState &) { return new CashflowReportScreen(container); }},
+                             Route{.path = "cashflow-timeline",
+                                   .name = "cashflow-timeline",
+                                   .builder =
+                                       [&container](const RouterState &s) {
+                                           return new CashflowTimelineScreen(container, s.queryParameter("startDate"),
+                                                                             s.queryParameter("endDate"),
+                                                                             s.queryParameter("type"));
+                                       }},
+                             Route{.path = "product-performance",
+                                   .name = "product-performance",
+                                   .builder = [&container](const RouterState &) { return new ProductPerformanceScreen(container); }},
+                             Route{.path = "purchases",
+                                   .name = "purchase-report",
+                                   .builder = [&container](const RouterState &) { return new PurchaseReportScreen(container); }},
+                             Route{.path = "inventory",
+                                   .name = "inventory-report",
+                                   .builder = [&container](const RouterState &) { return new InventoryReportScreen(container); }},
+                             Route{.path = "expenses-breakdown",
+                                   .name = "expenses-breakdown",
+                                   .builder =
+                                       [&container](const RouterState &s) {
+                                           return new ExpensesBreakdownScreen(container, s.queryParameter("startDate"),
+                                                                              s.queryParameter("endDate"),
+                                                                              s.queryParameter("category"));
+                                       }}}},
             Route{.path = "/receipt/:id", .name = "receipt", .builder = label},
         };
         router = std::make_unique<AppRouter>(config);

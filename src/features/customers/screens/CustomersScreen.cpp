@@ -14,7 +14,9 @@
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/EmptyView.h"
+#include "core/widgets/ElidedLabel.h"
 #include "core/widgets/ErrorView.h"
+#include "core/widgets/InitialAvatar.h"
 #include "core/widgets/LazyListView.h"
 #include "core/widgets/ProgressIndicator.h"
 #include "core/widgets/PullToRefresh.h"
@@ -41,11 +43,6 @@ namespace {
 
 enum RowKind { cardRow, progressRow };
 
-QString initialOf(const QString &name)
-{
-    return name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
-}
-
 // The current credit as a share of the limit, without decimals ("0%" without a limit).
 QString usageText(const CustomerModel &customer)
 {
@@ -60,60 +57,7 @@ bool isOverLimit(const CustomerModel &customer)
     return customer.creditLimit > 0 && customer.currentCredit > customer.creditLimit;
 }
 
-// A circle with the first letter of a name.
-class Avatar : public QWidget
-{
-public:
-    Avatar(int diameter, QWidget *parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("avatar"));
-        setFixedSize(diameter, diameter);
-    }
-
-    void setName(const QString &name, const QColor &letter, const QColor &fill)
-    {
-        m_letter = initialOf(name);
-        m_letterColor = letter;
-        m_fill = fill;
-        setProperty("letter", m_letter);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_fill);
-        painter.drawEllipse(rect());
-        painter.setPen(m_letterColor);
-        painter.setFont(WidgetKit::poppins(height() * 0.4, 700));
-        painter.drawText(rect(), Qt::AlignCenter, m_letter);
-    }
-
-private:
-    QString m_letter;
-    QColor m_letterColor;
-    QColor m_fill;
-};
-
-// One line of text cut with an ellipsis to the width it is given.
-class ElidedLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
-    }
-};
+using Avatar = InitialAvatar;
 
 // A small rounded label on a pale fill, with an optional icon.
 QWidget *chip(const QString &objectName, const QString &icon, const QColor &color, const QColor &fill,
@@ -189,7 +133,6 @@ public:
         m_contactText->setObjectName(QStringLiteral("contactInfo"));
         m_contactText->setFont(AppTypography::bodySmall().font());
         WidgetKit::setTextColor(m_contactText, AppColors::grey600);
-        m_contactText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         contactRow->addWidget(m_contactText, 1);
         column->addWidget(m_contact);
 

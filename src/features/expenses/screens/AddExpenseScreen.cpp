@@ -16,6 +16,7 @@
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/KeptWrite.h"
+#include "core/widgets/PageAppBar.h"
 #include "core/widgets/ToggleSwitch.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/expenses/providers/ExpenseProviders.h"
@@ -104,8 +105,8 @@ AddExpenseScreen::AddExpenseScreen(ProviderContainer &container, QWidget *parent
 
 QWidget *AddExpenseScreen::_buildAppBar()
 {
-    AppBar *bar = expenseAppBar(this, tr("Add Expense"));
-    m_tick = addAppBarAction(bar, QStringLiteral("check"), tr("Save"), [this] { _saveExpense(); });
+    AppBar *bar = PageAppBar::create(this, tr("Add Expense"));
+    m_tick = PageAppBar::addAction(bar, QStringLiteral("check"), tr("Save"), [this] { _saveExpense(); });
     m_tick->setObjectName(QStringLiteral("saveTick"));
     m_tickSpinner = new BusySpinner(20, AppColors::primary, 2, bar);
     m_tickSpinner->setVisible(false);

@@ -16,6 +16,8 @@
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/KeptWrite.h"
+#include "core/widgets/PageAppBar.h"
+#include "core/widgets/ReasonDialog.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/expenses/providers/ExpenseProviders.h"
 #include "features/expenses/screens/ExpenseScreenParts.h"
@@ -160,8 +162,8 @@ ExpenseDetailScreen::ExpenseDetailScreen(QString id, ProviderContainer &containe
       m_expense(container.read(expenseProvider, m_id)), m_expenses(container.read(expenseListProvider))
 {
     setObjectName(QStringLiteral("expenseDetailScreen"));
-    AppBar *bar = expenseAppBar(this, tr("Expense Details"));
-    m_appBarDelete = addAppBarAction(bar, QStringLiteral("delete_outline"), tr("Void Expense"),
+    AppBar *bar = PageAppBar::create(this, tr("Expense Details"));
+    m_appBarDelete = PageAppBar::addAction(bar, QStringLiteral("delete_outline"), tr("Void Expense"),
                                      [this] { _showDeleteDialog(); });
     m_appBarDelete->setObjectName(QStringLiteral("appBarDelete"));
 
@@ -324,38 +326,12 @@ QCoro::Task<> ExpenseDetailScreen::_markAsUnpaid()
 
 QCoro::Task<std::optional<QString>> ExpenseDetailScreen::askVoidReason(QWidget *context)
 {
-    auto *dialog = new AppDialog(context, {.title = tr("Void Expense"),
-                                           .icon = QStringLiteral("warning"),
-                                           .iconColor = AppColors::error,
-                                           .width = 440});
-    QLabel *sentence = WidgetKit::plainLabel(
-        tr("This keeps the original expense for audit purposes but removes it from reports."));
-    sentence->setWordWrap(true);
-    sentence->setFont(AppTypography::bodyMedium().font());
-    dialog->body()->addWidget(sentence);
-    auto *reason = new CustomInput({.label = tr("Reason for voiding")});
-    reason->setObjectName(QStringLiteral("reasonInput"));
-    dialog->body()->addWidget(reason);
-
-    auto trimmed = std::make_shared<QString>();
-    dialog->addAction(tr("CANCEL"), 0);
-    QPointer<AppDialog> guard(dialog);
-    dialog->addAction(
-        tr("VOID"),
-        [guard, reason, trimmed] {
-            if (!guard)
-                return;
-            *trimmed = reason->text().trimmed();
-            if (!trimmed->isEmpty())
-                guard->done(1);
-        },
-        ButtonVariant::danger);
-    dialog->open();
-    reason->editor()->setFocus(Qt::OtherFocusReason);
-    const int answer = co_await dialog->answer();
-    if (answer != 1)
-        co_return std::nullopt;
-    co_return *trimmed;
+    return ReasonDialog::ask(
+        context, {.title = tr("Void Expense"),
+                  .message = tr("This keeps the original expense for audit purposes but removes it from reports."),
+                  .cancelLabel = tr("CANCEL"),
+                  .confirmLabel = tr("VOID"),
+                  .icon = QStringLiteral("warning")});
 }
 
 QCoro::Task<> ExpenseDetailScreen::_showDeleteDialog()

@@ -18,6 +18,7 @@
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/KeptWrite.h"
+#include "core/widgets/PageAppBar.h"
 #include "core/widgets/LazyListView.h"
 #include "core/widgets/PullToRefresh.h"
 #include "core/widgets/WidgetKit.h"
@@ -115,13 +116,13 @@ ExpenseListScreen::ExpenseListScreen(ProviderContainer &container, QWidget *pare
 
 QWidget *ExpenseListScreen::_buildAppBar()
 {
-    AppBar *bar = expenseAppBar(this, tr("Expenses"));
-    m_filterToggle = addAppBarAction(bar, QStringLiteral("filter_alt"), tr("Filters"), [this] { _toggleFilters(); });
+    AppBar *bar = PageAppBar::create(this, tr("Expenses"));
+    m_filterToggle = PageAppBar::addAction(bar, QStringLiteral("filter_alt"), tr("Filters"), [this] { _toggleFilters(); });
     m_filterToggle->setObjectName(QStringLiteral("filterToggle"));
     m_filterToggle->setIcon(AppIcons::icon(QStringLiteral("filter_alt"), AppColors::grey800, IconStyle::outlined));
-    QToolButton *refresh = addAppBarAction(bar, QStringLiteral("refresh"), tr("Refresh"), [this] { _refreshAll(); });
+    QToolButton *refresh = PageAppBar::addAction(bar, QStringLiteral("refresh"), tr("Refresh"), [this] { _refreshAll(); });
     refresh->setObjectName(QStringLiteral("refreshButton"));
-    QToolButton *categories = addAppBarAction(bar, QStringLiteral("category"), tr("Expense Categories"), [this] {
+    QToolButton *categories = PageAppBar::addAction(bar, QStringLiteral("category"), tr("Expense Categories"), [this] {
         if (AppRouter *router = AppRouter::of(this))
             router->pushNamed(QStringLiteral("expense-categories"));
     });

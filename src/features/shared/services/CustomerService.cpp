@@ -4,22 +4,11 @@
 #include "core/services/ApiPath.h"
 #include "core/services/ErrorInterceptor.h"
 #include "core/utils/Exceptions.h"
+#include "features/shared/services/CustomerFailure.h"
 
 namespace {
 
 const QString customersPath = QStringLiteral("/customers/");
-
-// A failure of the service; a write the offline queue kept says so, so that a
-// screen can treat it as a deferred success.
-class CustomerFailure : public AppException
-{
-public:
-    CustomerFailure(QString message, bool keptWrite) : AppException(std::move(message)), m_keptWrite(keptWrite) {}
-    bool isKeptWrite() const override { return m_keptWrite; }
-
-private:
-    bool m_keptWrite;
-};
 
 QString customerPath(const QString &id, const QString &action = {})
 {
@@ -106,7 +95,7 @@ QCoro::Task<ApiResponse> CustomerService::_send(ApiRequest request, QString fail
     try {
         co_return co_await m_client.send(std::move(request));
     } catch (const TransportFailure &failure) {
-        throw CustomerFailure(failureMessage(failure, failurePrefix, validationReply), failure.queuedOffline());
+        throw CustomerFailure(failureMessage(failure, failurePrefix, validationReply), failure);
     }
 }
 
@@ -162,10 +151,11 @@ QCoro::Task<> CustomerService::deleteCustomer(QString id)
     co_await _send(request("DELETE", customerPath(id)), QStringLiteral("Failed to delete customer: "));
 }
 
-QCoro::Task<CustomerModel> CustomerService::updateCredit(QString id, double amount)
+QCoro::Task<CustomerModel> CustomerService::updateCredit(QString id, double amount, std::optional<QString> idempotencyKey)
 {
-    const ApiResponse response =
-        co_await _send(request("POST", customerPath(id, QStringLiteral("update_credit/")), creditBody(amount)),
-                       QStringLiteral("Failed to update customer credit: "));
+    ApiRequest post = request("POST", customerPath(id, QStringLiteral("update_credit/")), creditBody(amount));
+    if (idempotencyKey)
+        post.setHeader("Idempotency-Key", idempotencyKey->toUtf8());
+    const ApiResponse response = co_await _send(std::move(post), QStringLiteral("Failed to update customer credit: "));
     co_return CustomerModel::fromJson(response.data);
 }

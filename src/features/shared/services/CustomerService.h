@@ -46,7 +46,9 @@ public:
     QCoro::Task<CustomerModel> updateCustomer(QString id, Json data);
     QCoro::Task<> deleteCustomer(QString id);
     // amount: the signed change of what the customer owes (a payment is negative).
-    QCoro::Task<CustomerModel> updateCredit(QString id, double amount);
+    // idempotencyKey: sent as "Idempotency-Key", so a retry is applied once.
+    QCoro::Task<CustomerModel> updateCredit(QString id, double amount,
+                                            std::optional<QString> idempotencyKey = std::nullopt);
 
 private:
     QCoro::Task<ApiResponse> _send(ApiRequest request, QString failurePrefix, bool validationReply = false);

@@ -1,0 +1,156 @@
+// A reply of 10,000 cash-book entries read into records by the cash-book
+// holder after a tab switch, then the summary band summed and the first
+// cards laid out by the list screen, against a floor taken in the same run:
+// parsing the same reply text with the JSON library alone. Budget: at most
+// 3x the floor.
+//
+//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_cashflow_list
+#include "core/services/ApiClient.h"
+#include "core/state/ProviderContainer.h"
+#include "core/theme/AppTheme.h"
+#include "core/utils/AppResources.h"
+#include "core/utils/Json.h"
+#include "core/widgets/LazyListView.h"
+#include "features/cashflow/screens/CashflowListScreen.h"
+#include "features/shared/providers/CashflowProviders.h"
+
+#include <QApplication>
+#include <QCoroTimer>
+#include <QTabBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Millis = std::chrono::duration<double, std::milli>;
+
+constexpr int entryCount = 10'000;
+constexpr int rounds = 7;
+constexpr double budget = 3.0;
+
+const char *const methods[] = {"cash", "bank", "mobile", "cheque", "other"};
+
+// One entry as the backend writes it: the amount as decimal text, a bare
+// day, times with microseconds and a zone; every tenth without a category.
+Json sampleEntry(int index)
+{
+    const std::string n = std::to_string(index);
+    const bool categorised = index % 10 != 0;
+    return Json{{"id", "8c2e1d4f-0000-4000-8000-" + std::string(12 - n.size(), '0') + n},
+                {"transaction_date", "2025-03-" + std::string(index % 28 < 9 ? "0" : "") + std::to_string(index % 28 + 1)},
+                {"type", index % 3 == 0 ? "out" : "in"},
+                {"category_id", categorised ? Json("cat-" + std::to_string(index % 6)) : Json(nullptr)},
+                {"category_name", categorised ? Json("Category " + std::to_string(index % 6)) : Json(nullptr)},
+                {"amount", std::to_string(1000 + index) + ".50"},
+                {"payment_method", methods[index % 5]},
+                {"reference_number", index % 4 == 0 ? Json("REF-" + n) : Json(nullptr)},
+                {"description", index % 2 == 0 ? Json("Entry number " + n + " of the week") : Json(nullptr)},
+                {"notes", nullptr},
+                {"is_reconciled", index % 5 == 0},
+                {"reconciled_date", index % 5 == 0 ? Json("2025-03-28") : Json(nullptr)},
+                {"created_by_id", "user-1"},
+                {"shop_id", "shop-1"},
+                {"created_at", "2025-03-01T08:00:00.123456Z"},
+                {"updated_at", "2025-03-02T09:30:15.654321+03:00"}};
+}
+
+QByteArray replyText()
+{
+    Json array = Json::array();
+    for (int i = 0; i < entryCount; ++i)
+        array.push_back(sampleEntry(i));
+    return QByteArray::fromStdString(array.dump());
+}
+
+// Answers every list on the next turn of the event loop, as a network reply
+// arrives, decoded as the real transport does.
+class ReplyTransport : public HttpTransport
+{
+public:
+    explicit ReplyTransport(QByteArray entries) : m_entries(std::move(entries)) {}
+
+    QCoro::Task<ApiResponse> send(ApiRequest, TransportTimeouts) override
+    {
+        QTimer turn;
+        turn.setSingleShot(true);
+        turn.start(0);
+        co_await turn;
+        ApiResponse response;
+        response.statusCode = 200;
+        response.rawBody = m_entries;
+        response.data = decodeBody(response.rawBody);
+        co_return response;
+    }
+
+private:
+    QByteArray m_entries;
+};
+
+double floorMs(const QByteArray &text)
+{
+    const auto start = Clock::now();
+    const Json parsed = Json::parse(text.constData(), text.constData() + text.size());
+    const double took = Millis(Clock::now() - start).count();
+    if (parsed.size() != std::size_t(entryCount))
+        std::abort();
+    return took;
+}
+
+void waitShown(CashflowNotifier &holder, CashflowListScreen &screen)
+{
+    while (holder.state().isLoading() || screen.list()->visibleRows().isEmpty())
+        QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// From a tab switch to the list shown: the holder asks, the reply is read
+// into records, the band sums the rows and the list lays out its first cards.
+double tabSwitchMs(CashflowNotifier &holder, CashflowListScreen &screen, int tab)
+{
+    const auto start = Clock::now();
+    screen.tabBar()->setCurrentIndex(tab);
+    waitShown(holder, screen);
+    const double took = Millis(Clock::now() - start).count();
+    if (screen.list()->itemCount() != entryCount)
+        std::abort();
+    return took;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    AppResources::init();
+    AppTheme::apply(app);
+    const QByteArray text = replyText();
+    ApiClient client(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
+                     std::make_shared<ReplyTransport>(text));
+    ProviderContainer container;
+    container.overrideWith(cashflowServiceProvider,
+                           [&client](ProviderContainer &) { return std::make_unique<CashflowService>(client); });
+    CashflowNotifier &holder = container.read(cashflowNotifierProvider);
+    CashflowListScreen screen(container);
+    screen.resize(1280, 720);
+    screen.show();
+    waitShown(holder, screen); // warm-up: fonts, icons and styles loaded once
+    floorMs(text);
+
+    double bestFloor = 1e300;
+    double bestSwitch = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        bestFloor = std::min(bestFloor, floorMs(text));
+        bestSwitch = std::min(bestSwitch, tabSwitchMs(holder, screen, (round % 2) + 1));
+    }
+    const double ratio = bestSwitch / bestFloor;
+    std::printf("reply of %d cash-book entries (%lld bytes)\n", entryCount, static_cast<long long>(text.size()));
+    std::printf("floor, JSON parse alone:              %8.2f ms (best of %d)\n", bestFloor, rounds);
+    std::printf("tab switch: read, summed and shown:   %8.2f ms (best of %d)\n", bestSwitch, rounds);
+    std::printf("ratio %.2fx, budget %.1fx: %s\n", ratio, budget, ratio <= budget ? "within budget" : "OVER BUDGET");
+    return ratio <= budget ? 0 : 1;
+}
