@@ -46,6 +46,7 @@
 #include "features/reports/screens/ExpensesBreakdownScreen.h"
 #include "features/reports/screens/FinancialReportScreen.h"
 #include "features/reports/screens/InventoryReportScreen.h"
+#include "features/reports/screens/PremiumReportsMenuScreen.h"
 #include "features/reports/screens/ProductPerformanceScreen.h"
 #include "features/reports/screens/ProfitBreakdownScreen.h"
 #include "features/reports/screens/PurchaseReportScreen.h"
@@ -197,7 +198,8 @@ PageBuilder rangeQueryScreen(ProviderContainer &container, QString third)
 
 Route reportsRoute(ProviderContainer &container)
 {
-    return page("reports", "reports", pending(),
+    return page("reports", "reports",
+                screen(container, [](ProviderContainer &c) { return new PremiumReportsMenuScreen(c); }),
                 {page("inventory", "inventory-report",
                       screen(container, [](ProviderContainer &c) { return new InventoryReportScreen(c); })),
                  page("sales", "sales-report", screen(container, [](ProviderContainer &c) { return new SalesReportScreen(c); })),

@@ -11,12 +11,15 @@
 #include "features/reports/screens/ExpensesBreakdownScreen.h"
 #include "features/reports/screens/FinancialReportScreen.h"
 #include "features/reports/screens/InventoryReportScreen.h"
+#include "features/reports/screens/PremiumReportsMenuScreen.h"
 #include "features/reports/screens/ProductPerformanceScreen.h"
 #include "features/reports/screens/ProfitBreakdownScreen.h"
 #include "features/reports/screens/PurchaseReportScreen.h"
 #include "features/reports/screens/ReportValueBody.h"
 #include "features/reports/screens/SalesBreakdownScreen.h"
 #include "features/reports/screens/SalesReportScreen.h"
+#include "features/sale/providers/SaleProviders.h"
+#include "features/shared/providers/CatalogueProviders.h"
 #include "support/DemoData.h"
 #include "support/ScreenGrab.h"
 #include "support/SignedInBackend.h"
@@ -102,5 +105,19 @@ int main(int argc, char *argv[])
             && saved;
     auto *inventory = new InventoryReportScreen(fx.container);
     saved = ScreenGrab::grab(inventory, output.filePath(QStringLiteral("inventory-report.png")), shown(inventory)) && saved;
+
+    // The menu figures come from the shared lists, which other screens load;
+    // the demo sales belong to the demo shop, so show them to the test shop.
+    CollectionStore &sold = fx.backend.collection(QStringLiteral("/sales/"));
+    for (const Json &sale : std::vector<Json>(sold.items()))
+        sold.update(json::displayText(sale["id"]), Json{{"shop_id", json::toStd(fx.shopId())}}, true);
+    auto &saleList = fx.container.read(saleListProvider);
+    auto &productList = fx.container.read(productListProvider);
+    saleList.loadSales();
+    productList.loadProducts();
+    auto *menu = new PremiumReportsMenuScreen(fx.container);
+    saved = ScreenGrab::grab(menu, output.filePath(QStringLiteral("reports-menu.png")), [&] {
+                return !saleList.state().sales.isEmpty() && !productList.state().products.isEmpty();
+            }) && saved;
     return saved ? 0 : 1;
 }

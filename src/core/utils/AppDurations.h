@@ -19,6 +19,8 @@ struct AppDurations
     ms locationFixTimeout{5'000};       // a fresh position when none is known
     ms locationRefreshTimeout{10'000};  // the background refresh of a known one
     ms expenseSearchWait{500};          // a search text unchanged this long loads the expense list
+    ms reportsMenuFade{300};            // the reports menu fades in
+    ms reportCardHover{150};            // a report card grows and takes its accent colour
 
     static AppDurations &current();
 };

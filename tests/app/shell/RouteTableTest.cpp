@@ -36,6 +36,8 @@ private Q_SLOTS:
         QTest::newRow("signed out may reset the password")
             << "signedOut" << "/forgot-password" << "/forgot-password" << "forgot-password";
         QTest::newRow("cashier without report flag") << "salesCashier" << "/more/reports/sales" << "/home" << "home";
+        QTest::newRow("cashier without report flag on the menu") << "salesCashier" << "/more/reports" << "/home" << "home";
+        QTest::newRow("manager opens the reports menu") << "manager" << "/more/reports" << "/more/reports" << "reports";
         QTest::newRow("manager opens reports") << "manager" << "/more/reports/sales" << "/more/reports/sales"
                                                << "sales-report";
         QTest::newRow("manager on users") << "manager" << "/more/users" << "/home" << "home";
