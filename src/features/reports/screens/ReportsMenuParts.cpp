@@ -141,7 +141,7 @@ void PremiumReportCard::paintEvent(QPaintEvent *)
     const qreal textLeft = tile.right() + 14;
     const qreal arrowSize = 18;
     const qreal textWidth = box.right() - 16 - arrowSize - 8 - textLeft;
-    const QFont titleFont = AppTypography::titleSmall().withWeight(600).font();
+    const QFont titleFont = AppTypography::bodyLarge().withWeight(600).font();
     const QFont subtitleFont = AppTypography::bodySmall().font();
     const QFontMetricsF titleMetrics(titleFont);
     const QFontMetricsF subtitleMetrics(subtitleFont);
