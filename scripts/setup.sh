@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 APT_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache libbenchmark-dev
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-positioning-dev qt6-charts-dev qt6-httpserver-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good libsecret-1-0 fontconfig fonts-dejavu-core
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good libsecret-1-0 fontconfig fonts-dejavu-core fonts-noto-color-emoji
   qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libsqlite3-dev libqrencode-dev libzxing-dev
   xvfb xauth poppler-utils dbus gnome-keyring
 )

@@ -1,6 +1,7 @@
 #include "support/TestRunner.h"
 
 #include "core/theme/AppIcons.h"
+#include "core/utils/SoundUtil.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,6 +19,9 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName("TesokaTest");
     QCoreApplication::setApplicationName("tesoka-tests");
     AppIcons::setStrict(true); // a misspelt icon name aborts the test that uses it
+    // No audio pipeline unless a test asks for one: GStreamer can deadlock a
+    // loaded machine's run.
+    SoundUtil::setRecorder([](const QUrl &) {});
 
     const char *only = nullptr;
     std::vector<char *> args{argv[0]};

@@ -4,7 +4,6 @@
 #include "core/utils/ErrorLoggingService.h"
 #include "core/widgets/DesktopNavigationWrapper.h"
 #include "core/widgets/ErrorBoundaryWidget.h"
-#include "core/widgets/PlaceholderScreen.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/auth/providers/AuthProviders.h"
 #include "features/auth/providers/AuthShellSession.h"
@@ -28,6 +27,7 @@
 #include "features/expenses/screens/ExpenseCategoriesScreen.h"
 #include "features/expenses/screens/ExpenseDetailScreen.h"
 #include "features/expenses/screens/ExpenseListScreen.h"
+#include "features/home/screens/DesktopHomeScreen.h"
 #include "features/inventory/screens/AddProductScreen.h"
 #include "features/inventory/screens/EditProductScreen.h"
 #include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
@@ -50,6 +50,18 @@
 #include "features/returns/screens/ProcessReturnScreen.h"
 #include "features/returns/screens/ReturnDetailScreen.h"
 #include "features/returns/screens/SaleReturnsScreen.h"
+#include "features/reports/screens/CashflowReportScreen.h"
+#include "features/reports/screens/CashflowTimelineScreen.h"
+#include "features/reports/screens/DailySummaryScreen.h"
+#include "features/reports/screens/ExpensesBreakdownScreen.h"
+#include "features/reports/screens/FinancialReportScreen.h"
+#include "features/reports/screens/InventoryReportScreen.h"
+#include "features/reports/screens/PremiumReportsMenuScreen.h"
+#include "features/reports/screens/ProductPerformanceScreen.h"
+#include "features/reports/screens/ProfitBreakdownScreen.h"
+#include "features/reports/screens/PurchaseReportScreen.h"
+#include "features/reports/screens/SalesBreakdownScreen.h"
+#include "features/reports/screens/SalesReportScreen.h"
 #include "features/sale/screens/BasketScreen.h"
 #include "features/sale/screens/PaymentScreen.h"
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
@@ -67,20 +79,9 @@
 
 namespace {
 
-using Arguments = PlaceholderScreen::Arguments;
-using ArgumentReader = std::function<Arguments(const RouterState &)>;
-
 PageBuilder guarded(PageBuilder builder)
 {
     return guardedPage(std::move(builder));
-}
-
-// A screen of a later part of the app: a temporary page with its arguments.
-PageBuilder pending(ArgumentReader arguments = {})
-{
-    return guarded([arguments = std::move(arguments)](const RouterState &state) -> QWidget * {
-        return new PlaceholderScreen(state.name, arguments ? arguments(state) : Arguments{});
-    });
 }
 
 // A built screen that needs only the container.
@@ -95,25 +96,6 @@ PageBuilder recordScreen(ProviderContainer &container, std::function<QWidget *(Q
     return guarded([&container, make = std::move(make)](const RouterState &state) {
         return make(state.pathParameter(QStringLiteral("id")).value_or(QString()), container);
     });
-}
-
-ArgumentReader withId(const QString &as = QStringLiteral("id"))
-{
-    return [as](const RouterState &state) { return Arguments{{as, state.pathParameter(QStringLiteral("id"))}}; };
-}
-
-ArgumentReader withQueries(const QStringList &keys, const QString &defaultPeriod = {})
-{
-    return [keys, defaultPeriod](const RouterState &state) {
-        Arguments arguments;
-        for (const QString &key : keys) {
-            std::optional<QString> value = state.queryParameter(key);
-            if (key == QLatin1String("period") && !value)
-                value = defaultPeriod;
-            arguments.append({key, value});
-        }
-        return arguments;
-    };
 }
 
 RouteRedirect always(const QString &target)
@@ -191,24 +173,51 @@ ShellBranch inventoryBranch(ProviderContainer &container)
             {}};
 }
 
-Route reportsRoute()
+// A breakdown screen of the period in the query ("today" without one) and its optional dates.
+template<class Screen>
+PageBuilder breakdownScreen(ProviderContainer &container)
 {
-    const QStringList periodRange{QStringLiteral("period"), QStringLiteral("startDate"), QStringLiteral("endDate")};
-    return page("reports", "reports", pending(),
-                {page("inventory", "inventory-report", pending()),
-                 page("sales", "sales-report", pending()),
-                 page("purchases", "purchase-report", pending()),
-                 page("financial", "financial-report", pending()),
+    return guarded([&container](const RouterState &state) {
+        return new Screen(state.queryParameter(QStringLiteral("period")).value_or(QStringLiteral("today")),
+                          state.queryParameter(QStringLiteral("startDate")), state.queryParameter(QStringLiteral("endDate")),
+                          container);
+    });
+}
+
+// A report screen of the dates in the query and one more query text, each as given or absent.
+template<class Screen>
+PageBuilder rangeQueryScreen(ProviderContainer &container, QString third)
+{
+    return guarded([&container, third](const RouterState &state) {
+        return new Screen(container, state.queryParameter(QStringLiteral("startDate")),
+                          state.queryParameter(QStringLiteral("endDate")), state.queryParameter(third));
+    });
+}
+
+Route reportsRoute(ProviderContainer &container)
+{
+    return page("reports", "reports",
+                screen(container, [](ProviderContainer &c) { return new PremiumReportsMenuScreen(c); }),
+                {page("inventory", "inventory-report",
+                      screen(container, [](ProviderContainer &c) { return new InventoryReportScreen(c); })),
+                 page("sales", "sales-report", screen(container, [](ProviderContainer &c) { return new SalesReportScreen(c); })),
+                 page("purchases", "purchase-report",
+                      screen(container, [](ProviderContainer &c) { return new PurchaseReportScreen(c); })),
+                 page("financial", "financial-report",
+                      screen(container, [](ProviderContainer &c) { return new FinancialReportScreen(c); })),
                  Route{.path = "profit-loss", .name = "profit-loss", .redirect = always("/more/reports/financial")},
-                 page("daily-summary", "daily-summary", pending()),
-                 page("product-performance", "product-performance", pending()),
-                 page("cashflow", "cashflow-report", pending()),
-                 page("sales-breakdown", "sales-breakdown", pending(withQueries(periodRange, "today"))),
-                 page("profit-breakdown", "profit-breakdown", pending(withQueries(periodRange, "today"))),
+                 page("daily-summary", "daily-summary",
+                      screen(container, [](ProviderContainer &c) { return new DailySummaryScreen(c); })),
+                 page("product-performance", "product-performance",
+                      screen(container, [](ProviderContainer &c) { return new ProductPerformanceScreen(c); })),
+                 page("cashflow", "cashflow-report",
+                      screen(container, [](ProviderContainer &c) { return new CashflowReportScreen(c); })),
+                 page("sales-breakdown", "sales-breakdown", breakdownScreen<SalesBreakdownScreen>(container)),
+                 page("profit-breakdown", "profit-breakdown", breakdownScreen<ProfitBreakdownScreen>(container)),
                  page("expenses-breakdown", "expenses-breakdown",
-                      pending(withQueries({"startDate", "endDate", "category"}))),
+                      rangeQueryScreen<ExpensesBreakdownScreen>(container, QStringLiteral("category"))),
                  page("cashflow-timeline", "cashflow-timeline",
-                      pending(withQueries({"startDate", "endDate", "type"})))});
+                      rangeQueryScreen<CashflowTimelineScreen>(container, QStringLiteral("type")))});
 }
 
 ShellBranch moreBranch(ProviderContainer &container)
@@ -226,7 +235,7 @@ ShellBranch moreBranch(ProviderContainer &container)
                         {page("change-password", "change-password",
                               screen(container, [](ProviderContainer &c) { return new ChangePasswordScreen(c); }))}),
                    page("notifications", "notifications", screen(container, [](ProviderContainer &c) { return new NotificationsScreen(c); })),
-                   reportsRoute(),
+                   reportsRoute(container),
                    page("hrm", "hrm", screen(container, [](ProviderContainer &c) { return new HRMScreen(c); })),
                    page("expenses", "expenses",
                         screen(container, [](ProviderContainer &c) { return new ExpenseListScreen(c); }),
@@ -275,7 +284,7 @@ ShellRoute shell(ProviderContainer &container)
 {
     ShellRoute shell;
     shell.branches = {
-        {{page("/home", "home", pending())}, {}},
+        {{page("/home", "home", screen(container, [](ProviderContainer &c) { return new DesktopHomeScreen(c); }))}, {}},
         inventoryBranch(container),
         {{page("/sale", "sale", screen(container, [](ProviderContainer &c) { return new PremiumDesktopSaleScreen(c); }),
                {page("history", "sale-history",

@@ -9,6 +9,7 @@
 #include "SupplierRoutes.h"
 #include "DashboardRoutes.h"
 #include "CashflowRoutes.h"
+#include "DemoReports.h"
 #include "ExpenseRoutes.h"
 #include "StockTransferRoutes.h"
 #include "OrderRoutes.h"
@@ -773,5 +774,6 @@ DemoSignIn seedDemoData(BackendDouble &backend)
                  *backend.auth().user(signIn.cashierUsername, shopId));
     addDemoCashDrawerDay(backend, *backend.auth().user(signIn.adminUsername, shopId));
     seedReturns(backend, *backend.auth().user(signIn.adminUsername, shopId));
+    seedDemoReports(backend);
     return signIn;
 }

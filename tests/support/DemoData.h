@@ -28,7 +28,8 @@ struct DemoSignIn
 // deactivated) at "/accounts/" (installStaffRoutes), each with a month of
 // attendance (addDemoAttendance), two returns of the demo sales at
 // "/returns/", stock transfers of every kind and status at
-// "/stock-transfers/", and stock orders in every status at "/orders/".
+// "/stock-transfers/", stock orders in every status at "/orders/", and the
+// ten reports (seedDemoReports).
 DemoSignIn seedDemoData(BackendDouble &backend);
 
 // Serves "/accounts/" and adds a manager ("sarah") and two cashiers ("peter";

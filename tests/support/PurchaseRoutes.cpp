@@ -325,6 +325,14 @@ CollectionStore &installPurchaseRoutes(BackendDouble &backend)
     store.setTimestamps(true);
     store.setSearchFields({QStringLiteral("invoice_number"), QStringLiteral("purchase_number"),
                            QStringLiteral("supplier_name")});
+    // Date bounds compare the date part of "purchase_date".
+    for (const bool lower : {true, false}) {
+        store.setQueryFilter(lower ? QStringLiteral("purchase_date__gte") : QStringLiteral("purchase_date__lte"),
+                             [lower](const Json &item, const QString &value) {
+                                 const QString day = json::stringOr(item, "purchase_date").left(10);
+                                 return lower ? day >= value : day <= value;
+                             });
+    }
     CollectionStore *purchases = &store;
     BackendDouble *server = &backend;
     auto counters = std::make_shared<Counters>();

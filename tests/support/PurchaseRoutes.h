@@ -7,7 +7,8 @@ class CollectionStore;
 
 // The purchases of the backend double at "/purchases/" (text ids):
 // - the paged list with "search" (invoice number, purchase number, supplier
-//   name) and "payment_status";
+//   name), "payment_status", and "purchase_date__gte" / "purchase_date__lte"
+//   (inclusive days, on the date part of "purchase_date");
 // - POST "/purchases/" checks "supplier_id" (a known supplier when
 //   "/suppliers/" exists) and "items" (each with "product_id", a whole
 //   "quantity" of at least 1 and a "unit_price"), numbers the purchase

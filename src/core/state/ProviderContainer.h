@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <concepts>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,6 +76,10 @@ inline std::string keyOf(const std::string &arg) { return arg; }
 template<class N>
     requires std::is_arithmetic_v<N>
 std::string keyOf(N arg) { return std::to_string(arg); }
+// A key record gives its own text: equal keys must give equal texts.
+template<class K>
+    requires requires(const K &key) { { key.cacheKey() } -> std::convertible_to<std::string>; }
+std::string keyOf(const K &arg) { return arg.cacheKey(); }
 } // namespace state_detail
 
 class ProviderContainer

@@ -53,6 +53,8 @@ inline constexpr QColor blue500 = argbColor(0xFF2196F3);
 inline constexpr QColor purple500 = argbColor(0xFF9C27B0);
 inline constexpr QColor teal400 = argbColor(0xFF26A69A);
 inline constexpr QColor deepPurple400 = argbColor(0xFF7E57C2);
+inline constexpr QColor violet500 = argbColor(0xFF8B5CF6);
+inline constexpr QColor emerald500 = argbColor(0xFF10B981);
 inline constexpr QColor teal500 = argbColor(0xFF009688);
 
 // System colours (the app's orange, red and green among them).

@@ -20,6 +20,8 @@ struct AppDurations
     ms locationRefreshTimeout{10'000};  // the background refresh of a known one
     ms expenseSearchWait{500};          // a search text unchanged this long loads the expense list
     ms attendanceClockTick{30'000};     // the attendance screen's clock is set again this often
+    ms reportsMenuFade{300};            // the reports menu fades in
+    ms reportCardHover{150};            // a report card grows and takes its accent colour
 
     static AppDurations &current();
 };

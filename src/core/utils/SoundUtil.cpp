@@ -18,6 +18,7 @@ namespace {
 
 QPointer<QMediaPlayer> sharedPlayer;
 int latestRequest = 0;
+std::function<void(const QUrl &)> soundRecorder;
 
 // A source that never finishes loading must not keep the task alive forever.
 constexpr std::chrono::milliseconds loadTimeout{5000};
@@ -71,6 +72,10 @@ QCoro::Task<> SoundUtil::playErrorBeep()
 
 QCoro::Task<> SoundUtil::play(QUrl source)
 {
+    if (soundRecorder) {
+        soundRecorder(source);
+        co_return;
+    }
     try {
         AppResources::init();
         QPointer<QMediaPlayer> player = ensurePlayer();
@@ -105,4 +110,9 @@ QCoro::Task<> SoundUtil::play(QUrl source)
 QMediaPlayer *SoundUtil::player()
 {
     return sharedPlayer;
+}
+
+void SoundUtil::setRecorder(std::function<void(const QUrl &)> recorder)
+{
+    soundRecorder = std::move(recorder);
 }

@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QUrl>
 
+#include <functional>
+
 class QMediaPlayer;
 
 // The app's two sounds, played through one shared player, so a new sound
@@ -20,4 +22,8 @@ public:
 
     // The shared player; nullptr until the first sound.
     static QMediaPlayer *player();
+
+    // While set, each sound goes to the recorder instead of the player
+    // (tests: no audio pipeline runs).
+    static void setRecorder(std::function<void(const QUrl &)> recorder);
 };

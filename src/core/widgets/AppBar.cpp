@@ -17,13 +17,13 @@ namespace {
 
 constexpr QColor titleColor = AppColors::nearBlack;
 
-QToolButton *iconButton(const QString &icon, const QString &toolTip, QWidget *parent)
+QToolButton *iconButton(const QString &icon, const QString &toolTip, const QColor &color, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(toolTip);
-    button->setIcon(AppIcons::icon(icon, titleColor));
+    button->setIcon(AppIcons::icon(icon, color));
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(40, 40);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
@@ -34,18 +34,22 @@ QToolButton *iconButton(const QString &icon, const QString &toolTip, QWidget *pa
 
 } // namespace
 
-AppBar::AppBar(AppBarOptions options, QWidget *parent) : QWidget(parent)
+AppBar::AppBar(AppBarOptions options, QWidget *parent)
+    : QWidget(parent), m_foreground(options.fill ? QColor(Qt::white) : titleColor)
 {
     setObjectName(QStringLiteral("appBar"));
     setFixedHeight(56);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(options.transparent ? QStringLiteral("#appBar { background: transparent; }")
-                                      : QStringLiteral("#appBar { background: white; }"));
+    if (options.fill)
+        setStyleSheet(QStringLiteral("#appBar { background: %1; }").arg(AppTheme::cssColor(*options.fill)));
+    else
+        setStyleSheet(options.transparent ? QStringLiteral("#appBar { background: transparent; }")
+                                          : QStringLiteral("#appBar { background: white; }"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(options.onBack ? 8 : 16, 0, 16, 0);
     row->setSpacing(8);
     if (options.onBack) {
-        m_back = iconButton(QStringLiteral("arrow_back"), tr("Back"), this);
+        m_back = iconButton(QStringLiteral("arrow_back"), tr("Back"), m_foreground, this);
         m_back->setObjectName(QStringLiteral("backButton"));
         connect(m_back, &QToolButton::clicked, this, [onBack = options.onBack] { onBack(); });
         row->addWidget(m_back);
@@ -53,7 +57,7 @@ AppBar::AppBar(AppBarOptions options, QWidget *parent) : QWidget(parent)
     m_title = WidgetKit::plainLabel(options.title, this);
     m_title->setObjectName(QStringLiteral("appBarTitle"));
     m_title->setFont(AppTypography::appBarTitle().font());
-    m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::cssColor(titleColor)));
+    m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::cssColor(m_foreground)));
     row->addWidget(m_title, 1);
 }
 
@@ -79,7 +83,7 @@ void AppBar::setTitle(const QString &title)
 
 QToolButton *AppBar::addAction(const QString &icon, const QString &toolTip, std::function<void()> onPressed)
 {
-    auto *button = iconButton(icon, toolTip, this);
+    auto *button = iconButton(icon, toolTip, m_foreground, this);
     connect(button, &QToolButton::clicked, this, [onPressed = std::move(onPressed)] { onPressed(); });
     layout()->addWidget(button);
     return button;

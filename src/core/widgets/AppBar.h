@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QToolButton;
@@ -12,6 +14,7 @@ struct AppBarOptions
     QString title{};                 // empty: no title
     std::function<void()> onBack{};  // empty: no back arrow
     bool transparent = false;        // no fill, for pages that carry their own background
+    std::optional<QColor> fill{};    // a coloured bar (the reports' orange) with a white title and icons
 };
 
 // A page's title bar, 56 pixels high: an optional back arrow at the start,
@@ -37,6 +40,7 @@ public:
     void addWidget(QWidget *widget);
 
 private:
+    QColor m_foreground;
     QLabel *m_title = nullptr;
     QToolButton *m_back = nullptr;
 };

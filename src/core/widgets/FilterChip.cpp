@@ -46,7 +46,7 @@ void FilterChip::setSelected(bool selected)
 QColor FilterChip::backgroundColor() const
 {
     if (m_options.isSelected)
-        return selectedFill;
+        return m_options.selectedColor.value_or(selectedFill);
     return m_isHovered ? hoverFill : QColor(Qt::white);
 }
 
@@ -69,7 +69,10 @@ QString FilterChip::shownIcon() const
 
 QSize FilterChip::sizeHint() const
 {
-    const int textWidth = fontMetrics().horizontalAdvance(text());
+    QFont labelFont = font();
+    if (m_options.selectedColor)
+        labelFont.setWeight(QFont::Bold); // the widest form, so selecting does not move the row
+    const int textWidth = QFontMetrics(labelFont).horizontalAdvance(text());
     const int iconWidth = shownIcon().isEmpty() ? 0 : chipIcon + gap;
     return {paddingX * 2 + iconWidth + textWidth, chipHeight};
 }
@@ -95,7 +98,10 @@ void FilterChip::paintEvent(QPaintEvent *)
         textLeft += chipIcon + gap;
     }
     painter.setPen(foregroundColor());
-    painter.setFont(font());
+    QFont labelFont = font();
+    if (m_options.isSelected && m_options.selectedColor)
+        labelFont.setWeight(QFont::Bold);
+    painter.setFont(labelFont);
     painter.drawText(QRect(textLeft, 0, width() - textLeft - paddingX, height()), Qt::AlignLeft | Qt::AlignVCenter,
                      text());
 }

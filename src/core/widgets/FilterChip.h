@@ -14,6 +14,7 @@ struct FilterChipOptions
     bool isSelected = false;
     std::function<void()> onTap{};
     std::optional<QColor> color{};       // icon colour while not selected; grey when none
+    std::optional<QColor> selectedColor{}; // fill while selected, with a bold label; dark grey when none
 };
 
 // A rounded filter choice: selected it is dark with a white icon and label,

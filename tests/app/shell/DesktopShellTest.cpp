@@ -173,6 +173,7 @@ private Q_SLOTS:
         QTest::newRow("manager chooses Settings") << "manager" << "Settings" << "/home";
         QTest::newRow("admin chooses Settings") << "admin" << "Settings" << "/more/settings";
         QTest::newRow("cashier chooses Reports") << "salesCashier" << "Reports" << "/home";
+        QTest::newRow("manager chooses Reports") << "manager" << "Reports" << "/more/reports";
         QTest::newRow("customers leave the shell") << "manager" << "Customers" << "/customers";
     }
 

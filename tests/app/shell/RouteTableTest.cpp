@@ -1,11 +1,16 @@
 #include "ShellFixture.h"
 
-#include "core/widgets/PlaceholderScreen.h"
+#include "core/widgets/AppBar.h"
 #include "features/customers/screens/CustomerDetailScreen.h"
 #include "features/customers/screens/CustomerPaymentsScreen.h"
 #include "features/inventory/screens/EditProductScreen.h"
 #include "features/inventory/screens/ProductDetailScreen.h"
 #include "features/inventory/screens/ReceiveStockScreen.h"
+#include "features/reports/screens/CashflowTimelineScreen.h"
+#include "features/reports/screens/ExpensesBreakdownScreen.h"
+#include "features/reports/screens/ProfitBreakdownScreen.h"
+#include "features/reports/screens/SalesBreakdownScreen.h"
+#include "features/stock_transfers/screens/StockTransferDetailScreen.h"
 #include "support/TestRunner.h"
 
 #include <QLabel>
@@ -31,6 +36,8 @@ private Q_SLOTS:
         QTest::newRow("signed out may reset the password")
             << "signedOut" << "/forgot-password" << "/forgot-password" << "forgot-password";
         QTest::newRow("cashier without report flag") << "salesCashier" << "/more/reports/sales" << "/home" << "home";
+        QTest::newRow("cashier without report flag on the menu") << "salesCashier" << "/more/reports" << "/home" << "home";
+        QTest::newRow("manager opens the reports menu") << "manager" << "/more/reports" << "/more/reports" << "reports";
         QTest::newRow("manager opens reports") << "manager" << "/more/reports/sales" << "/more/reports/sales"
                                                << "sales-report";
         QTest::newRow("manager on users") << "manager" << "/more/users" << "/home" << "home";
@@ -81,29 +88,36 @@ private Q_SLOTS:
         QCOMPARE(router.currentState().name, routeName);
     }
 
-    void screensGetTheirArguments_data()
+    void recordScreensGetTheIdOfTheirPath()
     {
-        QTest::addColumn<QString>("location");
-        QTest::addColumn<QString>("argument");
-        QTest::addColumn<QString>("value");
-
-        QTest::newRow("sales breakdown defaults to today") << "/more/reports/sales-breakdown" << "period" << "today";
-        QTest::newRow("profit breakdown keeps the period")
-            << "/more/reports/profit-breakdown?period=week" << "period" << "week";
-        QTest::newRow("expenses breakdown passes the category")
-            << "/more/reports/expenses-breakdown?category=rent" << "category" << "rent";
+        ShellHarness harness;
+        AppRouter &router = harness.open(QStringLiteral("admin"), QStringLiteral("/more/stock-transfers/detail/7"));
+        const auto *transfer = qobject_cast<StockTransferDetailScreen *>(router.currentPage());
+        QVERIFY(transfer);
+        QCOMPARE(transfer->id(), QString("7"));
     }
 
-    void screensGetTheirArguments()
+    void reportRoutesShowTheirScreens()
     {
-        QFETCH(QString, location);
-        QFETCH(QString, argument);
-        QFETCH(QString, value);
         ShellHarness harness;
-        AppRouter &router = harness.open(QStringLiteral("admin"), location);
-        const auto *screen = qobject_cast<PlaceholderScreen *>(router.currentPage());
-        QVERIFY(screen);
-        QCOMPARE(screen->argument(argument), std::optional<QString>(value));
+        AppRouter &router = harness.open(QStringLiteral("admin"), QStringLiteral("/more/reports/expenses-breakdown?category=rent"));
+        const auto *breakdown = qobject_cast<ExpensesBreakdownScreen *>(router.currentPage());
+        QVERIFY(breakdown);
+        QCOMPARE(breakdown->appBar()->title(), QStringLiteral("rent"));
+        router.go(QStringLiteral("/more/reports/cashflow-timeline?startDate=2026-03-01&endDate=2026-03-31&type=all"));
+        const auto *timeline = qobject_cast<CashflowTimelineScreen *>(router.currentPage());
+        QVERIFY(timeline);
+        QCOMPARE(timeline->key(), (CashflowTimelineFilters{"2026-03-01", "2026-03-31", QStringLiteral("all")}));
+        const QList<std::pair<QString, const char *>> screens{
+            {QStringLiteral("/more/reports/cashflow"), "cashflowReportScreen"},
+            {QStringLiteral("/more/reports/product-performance"), "productPerformanceScreen"},
+            {QStringLiteral("/more/reports/purchases"), "purchaseReportScreen"},
+            {QStringLiteral("/more/reports/inventory"), "inventoryReportScreen"},
+        };
+        for (const auto &[location, objectName] : screens) {
+            router.go(location);
+            QVERIFY2(router.currentPage() && router.currentPage()->objectName() == QLatin1String(objectName), objectName);
+        }
     }
 
     void productScreensGetTheIdOfTheirPath()
@@ -166,14 +180,21 @@ private Q_SLOTS:
         QCOMPARE(payments->name(), name);
     }
 
-    void absentQueriesStayAbsent()
+    void breakdownsGetTheirRange()
     {
         ShellHarness harness;
         AppRouter &router = harness.open(QStringLiteral("admin"), QStringLiteral("/more/reports/sales-breakdown"));
-        const auto *screen = qobject_cast<PlaceholderScreen *>(router.currentPage());
-        QVERIFY(screen);
-        QCOMPARE(screen->argument(QStringLiteral("startDate")), std::nullopt);
-        QCOMPARE(screen->routeName(), QStringLiteral("sales-breakdown"));
+        const auto *sales = qobject_cast<SalesBreakdownScreen *>(router.currentPage());
+        QVERIFY(sales);
+        QCOMPARE(sales->range().period(), QString("today"));
+        QCOMPARE(sales->range().startDate(), std::nullopt);
+        QCOMPARE(sales->range().endDate(), std::nullopt);
+        router.go(QStringLiteral("/more/reports/profit-breakdown?period=week&startDate=2026-03-01&endDate=2026-03-15"));
+        const auto *profit = qobject_cast<ProfitBreakdownScreen *>(router.currentPage());
+        QVERIFY(profit);
+        QCOMPARE(profit->range().period(), QString("week"));
+        QCOMPARE(profit->range().startDate(), std::optional<QString>("2026-03-01"));
+        QCOMPARE(profit->range().endDate(), std::optional<QString>("2026-03-15"));
     }
 
     void unknownLocationShowsNotFound()

@@ -25,6 +25,9 @@ class SoundUtilTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { SoundUtil::setRecorder({}); } // the real player
+    void cleanupTestCase() { SoundUtil::setRecorder([](const QUrl &) {}); }
+
     void eachSoundPlaysOnceToItsEnd_data()
     {
         QTest::addColumn<QUrl>("source");

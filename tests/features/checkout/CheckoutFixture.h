@@ -30,7 +30,6 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QMediaPlayer>
 #include <QSettings>
 #include <QTest>
 #include <QVBoxLayout>
@@ -71,8 +70,8 @@ public:
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qWarning("CheckoutFixture: the window was not exposed");
-        if (QMediaPlayer *player = SoundUtil::player())
-            player->setSource(QUrl());
+        lastSoundStarted() = QUrl();
+        SoundUtil::setRecorder([](const QUrl &source) { lastSoundStarted() = source; });
     }
 
     ~CheckoutFixture()
@@ -81,6 +80,7 @@ public:
         net.backend.releaseHeldRequests();
         (void)QTest::qWaitFor([this] { return !net.container.read(currentSaleProvider).state().isProcessing; }, 10000);
         AppLogger::setLineWriter({});
+        SoundUtil::setRecorder([](const QUrl &) {});
     }
 
     // A product at the price with plenty in stock; gives its id.
@@ -142,10 +142,12 @@ public:
     }
 
     // The file name of the last sound started, empty when none was.
-    static QString lastSound()
+    static QString lastSound() { return lastSoundStarted().fileName(); }
+
+    static QUrl &lastSoundStarted()
     {
-        QMediaPlayer *player = SoundUtil::player();
-        return player ? player->source().fileName() : QString();
+        static QUrl source;
+        return source;
     }
 
     bool vibratedError() const

@@ -25,6 +25,7 @@ class StockTransferDetailScreen : public QWidget
 public:
     StockTransferDetailScreen(QString id, ProviderContainer &container, QWidget *parent = nullptr);
 
+    const QString &id() const { return m_id; }
     // What the body shows: "loading", "error" or "transfer".
     QString view() const;
     ErrorView *errorView() const { return m_errorView; }
