@@ -320,9 +320,10 @@ QCoro::Task<> FinancialReportScreen::_selectDateRange()
     _render();
 }
 
-QWidget *FinancialReportScreen::_pullable(QList<ReportRow> rows, std::function<void()> invalidate)
+// Built inside its tab's body, so it is styled once rather than again when the body takes it.
+QWidget *FinancialReportScreen::_pullable(Tab tab, QList<ReportRow> rows, std::function<void()> invalidate)
 {
-    LazyListView *list = reportList(std::move(rows));
+    LazyListView *list = reportList(std::move(rows), m_bodies[tab]);
     list->setObjectName(QStringLiteral("financialTabView"));
     new PullToRefresh(list, refreshAtOnce(std::move(invalidate)));
     return list;
@@ -357,7 +358,7 @@ QWidget *FinancialReportScreen::_buildProfitLoss(const FinancialReportModel &rep
         return statementRow(tr("Net Income"), r.netIncome, r.netIncome > 0 ? green : red, {.bold = true, .large = true});
     });
     rows << fixed("netMargin", [r] { return marginLine(tr("Net Margin"), r.netMargin); });
-    return _pullable(rows, [this] { m_container.invalidate(profitLossReportProvider, _buildFilters()); });
+    return _pullable(ProfitLossTab, rows, [this] { m_container.invalidate(profitLossReportProvider, _buildFilters()); });
 }
 
 QWidget *FinancialReportScreen::_buildExpenses(const ExpenseReportModel &report)
@@ -389,7 +390,7 @@ QWidget *FinancialReportScreen::_buildExpenses(const ExpenseReportModel &report)
                               }};
         }
     }
-    return _pullable(rows, [this] { m_container.invalidate(expensesReportProvider, _buildFilters()); });
+    return _pullable(ExpensesTab, rows, [this] { m_container.invalidate(expensesReportProvider, _buildFilters()); });
 }
 
 QWidget *FinancialReportScreen::_buildCashflow(const CashflowReportModel &report)
@@ -424,5 +425,5 @@ QWidget *FinancialReportScreen::_buildCashflow(const CashflowReportModel &report
                               }};
         }
     }
-    return _pullable(rows, [this] { m_container.invalidate(cashflowReportProvider, _buildFilters()); });
+    return _pullable(CashflowTab, rows, [this] { m_container.invalidate(cashflowReportProvider, _buildFilters()); });
 }

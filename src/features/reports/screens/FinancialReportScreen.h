@@ -39,7 +39,7 @@ private:
     QWidget *_buildProfitLoss(const reports::FinancialReportModel &report);
     QWidget *_buildExpenses(const reports::ExpenseReportModel &report);
     QWidget *_buildCashflow(const reports::CashflowReportModel &report);
-    QWidget *_pullable(QList<report_parts::ReportRow> rows, std::function<void()> invalidate);
+    QWidget *_pullable(Tab tab, QList<report_parts::ReportRow> rows, std::function<void()> invalidate);
 
     ProviderContainer &m_container;
     QDateTime m_start;
