@@ -61,6 +61,14 @@ double percentile90(std::vector<double> values)
     return values[values.size() * 9 / 10];
 }
 
+QByteArray arrayText(int count, const std::function<Json(int)> &element)
+{
+    Json array = Json::array();
+    for (int i = 0; i < count; ++i)
+        array.push_back(element(i));
+    return QByteArray::fromStdString(array.dump());
+}
+
 double parseFloorMs(const QByteArray &text, std::size_t expected)
 {
     const auto start = SteadyClock::now();

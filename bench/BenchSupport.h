@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/ApiClient.h"
+#include "core/utils/Json.h"
 
 #include <QByteArray>
 
@@ -36,6 +37,9 @@ QWidget *windowAround(QWidget *content);
 
 double median(std::vector<double> values);
 double percentile90(std::vector<double> values);
+
+// The JSON text of an array of `count` elements, element(i) the i-th.
+QByteArray arrayText(int count, const std::function<Json(int)> &element);
 
 // Milliseconds to parse the JSON text alone; aborts unless it holds `expected` elements.
 double parseFloorMs(const QByteArray &text, std::size_t expected);

@@ -55,14 +55,6 @@ Json sampleEntry(int index)
                 {"updated_at", "2025-03-02T09:30:15.654321+03:00"}};
 }
 
-QByteArray replyText()
-{
-    Json array = Json::array();
-    for (int i = 0; i < entryCount; ++i)
-        array.push_back(sampleEntry(i));
-    return QByteArray::fromStdString(array.dump());
-}
-
 void waitShown(CashflowNotifier &holder, CashflowListScreen &screen)
 {
     while (holder.state().isLoading() || screen.list()->visibleRows().isEmpty())
@@ -88,7 +80,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     styleApp(app);
-    const QByteArray text = replyText();
+    const QByteArray text = arrayText(entryCount, sampleEntry);
     // Every list is answered with the entries on the next turn of the event loop, as a network reply arrives.
     const std::unique_ptr<ApiClient> client = clientOver(
         std::make_shared<ReplyTransport>([text](const ApiRequest &) { return text; }, ReplyTransport::Arrival::NextTurn));

@@ -52,14 +52,6 @@ Json sampleExpense(int index)
                 {"created_by_name", "admin"}};
 }
 
-QByteArray replyText()
-{
-    Json array = Json::array();
-    for (int i = 0; i < expenseCount; ++i)
-        array.push_back(sampleExpense(i));
-    return QByteArray::fromStdString(array.dump());
-}
-
 // From the request to the list shown: the holder asks, the screen opens (its
 // own first load is dropped while the holder's runs), the reply is read into
 // records and the screen lays out its first cards.
@@ -88,7 +80,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     styleApp(app);
-    const QByteArray text = replyText();
+    const QByteArray text = arrayText(expenseCount, sampleExpense);
     // Answered on the next turn of the event loop, as a network reply arrives:
     // the expenses for "/expenses/", no categories otherwise.
     const std::unique_ptr<ApiClient> client = clientOver(std::make_shared<ReplyTransport>(

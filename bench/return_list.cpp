@@ -62,14 +62,6 @@ Json sampleReturn(int index)
                 {"items", items}};
 }
 
-QByteArray replyText(int count)
-{
-    Json array = Json::array();
-    for (int i = 0; i < count; ++i)
-        array.push_back(sampleReturn(i));
-    return QByteArray::fromStdString(array.dump());
-}
-
 // Answers every request with the text on the next turn of the event loop.
 std::unique_ptr<ApiClient> makeClient(const QByteArray &text)
 {
@@ -114,10 +106,10 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     styleApp(app);
-    const QByteArray text = replyText(returnCount);
+    const QByteArray text = arrayText(returnCount, sampleReturn);
     const std::unique_ptr<ApiClient> client = makeClient(text);
     SaleReturnService service(*client);
-    const std::unique_ptr<ApiClient> fewClient = makeClient(replyText(fewReturns));
+    const std::unique_ptr<ApiClient> fewClient = makeClient(arrayText(fewReturns, sampleReturn));
     SaleReturnService fewService(*fewClient);
     firstPaintMs(fewService, fewReturns); // warm-up: fonts, icons and styles loaded once
     readMs(service);
