@@ -6,26 +6,21 @@
 // at most 4x the floor at the 90th percentile of 30 runs each.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_cash_drawer_day
-#include "core/services/ApiClient.h"
-#include "core/services/ApiClientProvider.h"
+#include "BenchSupport.h"
+#include "ReplyTransport.h"
 #include "core/state/ProviderContainer.h"
-#include "core/theme/AppTheme.h"
-#include "core/utils/AppResources.h"
 #include "features/more/screens/CashDrawerScreen.h"
 
 #include <QApplication>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-using Millis = std::chrono::duration<double, std::milli>;
+using namespace bench;
 
 constexpr int rowsPerList = 1000;
 constexpr int runs = 30;
@@ -83,53 +78,20 @@ std::string expensesReply()
     return expenses.dump();
 }
 
-// Answers every request with an empty object: the screen's own first load ends with no rows.
-class EmptyTransport : public HttpTransport
-{
-public:
-    QCoro::Task<ApiResponse> send(ApiRequest, TransportTimeouts) override
-    {
-        ApiResponse response;
-        response.statusCode = 200;
-        response.rawBody = QByteArrayLiteral("{}");
-        response.data = decodeBody(response.rawBody);
-        co_return response;
-    }
-};
-
-double percentile90(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() * 9 / 10];
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    defaultToOffscreen();
     QApplication app(argc, argv);
-    AppResources::init();
-    AppTheme::apply(app);
+    styleApp(app);
 
     ProviderContainer container;
-    container.overrideWith(apiClientProvider, [](ProviderContainer &) {
-        return std::make_unique<ApiClient>(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
-                                           std::make_shared<EmptyTransport>());
-    });
+    // Every request is answered with an empty object: the screen's own first load ends with no rows.
+    useTransport(container,
+                 std::make_shared<ReplyTransport>([](const ApiRequest &) { return QByteArrayLiteral("{}"); }));
     auto *screen = new CashDrawerScreen(container);
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen);
-    window.resize(1280, 720);
-    window.show();
+    std::unique_ptr<QWidget> window(windowAround(screen));
     while (screen->runningLoads() > 0)
         QApplication::processEvents();
     QApplication::processEvents();
@@ -146,7 +108,7 @@ int main(int argc, char **argv)
         const auto start = SteadyClock::now();
         const Json parsedExpenses = Json::parse(expenses);
         screen->showDay(CashDrawerDay::read(parsedCashflows, parsedSales, parsedExpenses));
-        window.repaint();
+        window->repaint();
         QApplication::processEvents();
         steps.push_back(Millis(SteadyClock::now() - start).count());
 
@@ -162,14 +124,11 @@ int main(int argc, char **argv)
 
     const double p90 = percentile90(steps);
     const double floorP90 = percentile90(floor);
-    const double ratio = p90 / floorP90;
     std::printf("cash drawer of %d sales, %d cash-book entries and %d expenses (%lld rows shown):\n", rowsPerList,
                 rowsPerList, rowsPerList, static_cast<long long>(rows));
     std::printf("last reply decoded + rows read + screen redrawn: median %.2f ms, 90th percentile %.2f ms\n",
                 median(steps), p90);
     std::printf("the three replies parsed by the JSON library (floor): median %.2f ms, 90th percentile %.2f ms\n",
                 median(floor), floorP90);
-    std::printf("ratio at the 90th percentile %.2fx (budget %.0fx): %s\n", ratio, budgetRatio,
-                ratio <= budgetRatio ? "within" : "OVER");
-    return ratio <= budgetRatio ? 0 : 1;
+    return reportPercentileRatio(p90 / floorP90, budgetRatio) ? 0 : 1;
 }

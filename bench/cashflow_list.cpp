@@ -5,30 +5,25 @@
 // 3x the floor.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_cashflow_list
-#include "core/services/ApiClient.h"
+#include "BenchSupport.h"
+#include "ReplyTransport.h"
 #include "core/state/ProviderContainer.h"
-#include "core/theme/AppTheme.h"
-#include "core/utils/AppResources.h"
 #include "core/utils/Json.h"
 #include "core/widgets/LazyListView.h"
 #include "features/cashflow/screens/CashflowListScreen.h"
 #include "features/shared/providers/CashflowProviders.h"
 
 #include <QApplication>
-#include <QCoroTimer>
 #include <QTabBar>
-#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Millis = std::chrono::duration<double, std::milli>;
+using namespace bench;
 
 constexpr int entryCount = 10'000;
 constexpr int rounds = 7;
@@ -60,48 +55,6 @@ Json sampleEntry(int index)
                 {"updated_at", "2025-03-02T09:30:15.654321+03:00"}};
 }
 
-QByteArray replyText()
-{
-    Json array = Json::array();
-    for (int i = 0; i < entryCount; ++i)
-        array.push_back(sampleEntry(i));
-    return QByteArray::fromStdString(array.dump());
-}
-
-// Answers every list on the next turn of the event loop, as a network reply
-// arrives, decoded as the real transport does.
-class ReplyTransport : public HttpTransport
-{
-public:
-    explicit ReplyTransport(QByteArray entries) : m_entries(std::move(entries)) {}
-
-    QCoro::Task<ApiResponse> send(ApiRequest, TransportTimeouts) override
-    {
-        QTimer turn;
-        turn.setSingleShot(true);
-        turn.start(0);
-        co_await turn;
-        ApiResponse response;
-        response.statusCode = 200;
-        response.rawBody = m_entries;
-        response.data = decodeBody(response.rawBody);
-        co_return response;
-    }
-
-private:
-    QByteArray m_entries;
-};
-
-double floorMs(const QByteArray &text)
-{
-    const auto start = Clock::now();
-    const Json parsed = Json::parse(text.constData(), text.constData() + text.size());
-    const double took = Millis(Clock::now() - start).count();
-    if (parsed.size() != std::size_t(entryCount))
-        std::abort();
-    return took;
-}
-
 void waitShown(CashflowNotifier &holder, CashflowListScreen &screen)
 {
     while (holder.state().isLoading() || screen.list()->visibleRows().isEmpty())
@@ -112,10 +65,10 @@ void waitShown(CashflowNotifier &holder, CashflowListScreen &screen)
 // into records, the band sums the rows and the list lays out its first cards.
 double tabSwitchMs(CashflowNotifier &holder, CashflowListScreen &screen, int tab)
 {
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     screen.tabBar()->setCurrentIndex(tab);
     waitShown(holder, screen);
-    const double took = Millis(Clock::now() - start).count();
+    const double took = Millis(SteadyClock::now() - start).count();
     if (screen.list()->itemCount() != entryCount)
         std::abort();
     return took;
@@ -126,31 +79,30 @@ double tabSwitchMs(CashflowNotifier &holder, CashflowListScreen &screen, int tab
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    AppResources::init();
-    AppTheme::apply(app);
-    const QByteArray text = replyText();
-    ApiClient client(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
-                     std::make_shared<ReplyTransport>(text));
+    styleApp(app);
+    const QByteArray text = arrayText(entryCount, sampleEntry);
+    // Every list is answered with the entries on the next turn of the event loop, as a network reply arrives.
+    const std::unique_ptr<ApiClient> client = clientOver(
+        std::make_shared<ReplyTransport>([text](const ApiRequest &) { return text; }, ReplyTransport::Arrival::NextTurn));
     ProviderContainer container;
     container.overrideWith(cashflowServiceProvider,
-                           [&client](ProviderContainer &) { return std::make_unique<CashflowService>(client); });
+                           [&client](ProviderContainer &) { return std::make_unique<CashflowService>(*client); });
     CashflowNotifier &holder = container.read(cashflowNotifierProvider);
     CashflowListScreen screen(container);
     screen.resize(1280, 720);
     screen.show();
     waitShown(holder, screen); // warm-up: fonts, icons and styles loaded once
-    floorMs(text);
+    parseFloorMs(text, entryCount);
 
     double bestFloor = 1e300;
     double bestSwitch = 1e300;
     for (int round = 0; round < rounds; ++round) {
-        bestFloor = std::min(bestFloor, floorMs(text));
+        bestFloor = std::min(bestFloor, parseFloorMs(text, entryCount));
         bestSwitch = std::min(bestSwitch, tabSwitchMs(holder, screen, (round % 2) + 1));
     }
     const double ratio = bestSwitch / bestFloor;
     std::printf("reply of %d cash-book entries (%lld bytes)\n", entryCount, static_cast<long long>(text.size()));
     std::printf("floor, JSON parse alone:              %8.2f ms (best of %d)\n", bestFloor, rounds);
     std::printf("tab switch: read, summed and shown:   %8.2f ms (best of %d)\n", bestSwitch, rounds);
-    std::printf("ratio %.2fx, budget %.1fx: %s\n", ratio, budget, ratio <= budget ? "within budget" : "OVER BUDGET");
-    return ratio <= budget ? 0 : 1;
+    return reportBestRatio(ratio, budget) ? 0 : 1;
 }

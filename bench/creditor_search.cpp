@@ -6,27 +6,23 @@
 // keystrokes each (the machine is shared).
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_creditor_search
+#include "BenchSupport.h"
 #include "core/state/AsyncNotifier.h"
 #include "core/state/ProviderContainer.h"
-#include "core/theme/AppTheme.h"
-#include "core/utils/AppResources.h"
 #include "core/widgets/CustomInput.h"
 #include "features/creditors/screens/CreditorsScreen.h"
 #include "features/shared/providers/CustomerProviders.h"
 
 #include <QApplication>
 #include <QListWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-using Millis = std::chrono::duration<double, std::milli>;
+using namespace bench;
 
 constexpr int creditorCount = 5000;
 constexpr int keystrokes = 60;
@@ -67,29 +63,6 @@ QStringList matchesOf(const QList<CustomerModel> &creditors, const QString &text
     return names;
 }
 
-double percentile90(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() * 9 / 10];
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-QWidget *windowAround(QWidget *content)
-{
-    auto *window = new QWidget;
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    window->resize(1280, 720);
-    window->show();
-    return window;
-}
-
 std::vector<double> plainListRefills(const QList<CustomerModel> &creditors)
 {
     auto *list = new QListWidget;
@@ -111,10 +84,9 @@ std::vector<double> plainListRefills(const QList<CustomerModel> &creditors)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    defaultToOffscreen();
     QApplication app(argc, argv);
-    AppResources::init();
-    AppTheme::apply(app);
+    styleApp(app);
 
     const QList<CustomerModel> creditors = sampleCreditors();
     ProviderContainer container;
@@ -144,13 +116,10 @@ int main(int argc, char **argv)
 
     const double p90 = percentile90(steps);
     const double floorP90 = percentile90(floor);
-    const double ratio = p90 / floorP90;
     std::printf("creditors search over %d creditors, one keystroke + rebuild + repaint: median %.2f ms, "
                 "90th percentile %.2f ms\n",
                 creditorCount, median(steps), p90);
     std::printf("plain QListWidget refilled with the matches (floor): median %.2f ms, 90th percentile %.2f ms\n",
                 median(floor), floorP90);
-    std::printf("ratio at the 90th percentile %.2fx (budget %.0fx): %s\n", ratio, budgetRatio,
-                ratio <= budgetRatio ? "within" : "OVER");
-    return ratio <= budgetRatio ? 0 : 1;
+    return reportPercentileRatio(p90 / floorP90, budgetRatio) ? 0 : 1;
 }

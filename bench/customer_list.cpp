@@ -8,11 +8,9 @@
 // percentile of 40 appends each (the machine is shared).
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_customer_list
-#include "core/services/ApiClient.h"
-#include "core/services/ApiClientProvider.h"
+#include "BenchSupport.h"
+#include "ReplyTransport.h"
 #include "core/state/ProviderContainer.h"
-#include "core/theme/AppTheme.h"
-#include "core/utils/AppResources.h"
 #include "core/widgets/LazyListView.h"
 #include "features/customers/screens/CustomersScreen.h"
 #include "features/shared/providers/CustomerProviders.h"
@@ -20,18 +18,15 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-using Millis = std::chrono::duration<double, std::milli>;
+using namespace bench;
 
 constexpr int pageSize = 50;
 constexpr int heldCustomers = 5000;
@@ -61,52 +56,19 @@ Json sampleCustomer(int index)
 }
 
 // Answers each customer page with the next 50 customers (numbered on), the
-// credit list with nobody, and anything else with an empty object.
-class PageTransport : public HttpTransport
+// credit list with nobody, and anything else with an empty page.
+QByteArray customerPages(const ApiRequest &request)
 {
-public:
-    QCoro::Task<ApiResponse> send(ApiRequest request, TransportTimeouts) override
-    {
-        ApiResponse response;
-        response.statusCode = 200;
-        Json results = Json::array();
-        const bool creditList = std::any_of(request.query.begin(), request.query.end(), [](const auto &item) {
-            return item.first == QLatin1String("current_credit__gt");
-        });
-        if (request.path.startsWith(QStringLiteral("/customers/")) && !creditList) {
-            for (int i = 0; i < pageSize; ++i)
-                results.push_back(sampleCustomer(m_next++));
-        }
-        response.rawBody = QByteArray::fromStdString(Json{{"results", results}}.dump());
-        response.data = decodeBody(response.rawBody);
-        co_return response;
+    static int next = 0;
+    Json results = Json::array();
+    const bool creditList = std::any_of(request.query.begin(), request.query.end(), [](const auto &item) {
+        return item.first == QLatin1String("current_credit__gt");
+    });
+    if (request.path.startsWith(QStringLiteral("/customers/")) && !creditList) {
+        for (int i = 0; i < pageSize; ++i)
+            results.push_back(sampleCustomer(next++));
     }
-
-private:
-    int m_next = 0;
-};
-
-double percentile90(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() * 9 / 10];
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-QWidget *windowAround(QWidget *content)
-{
-    auto *window = new QWidget;
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    window->resize(1280, 720);
-    window->show();
-    return window;
+    return QByteArray::fromStdString(Json{{"results", results}}.dump());
 }
 
 // The floor: a plain list of one text item per customer, holding as many as
@@ -138,16 +100,12 @@ std::vector<double> plainListAppends(int held)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    defaultToOffscreen();
     QApplication app(argc, argv);
-    AppResources::init();
-    AppTheme::apply(app);
+    styleApp(app);
 
     ProviderContainer container;
-    container.overrideWith(apiClientProvider, [](ProviderContainer &) {
-        return std::make_unique<ApiClient>(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
-                                           std::make_shared<PageTransport>());
-    });
+    useTransport(container, std::make_shared<ReplyTransport>(customerPages));
     CustomerListNotifier &list = container.read(customerListProvider);
     auto *screen = new CustomersScreen(container);
     std::unique_ptr<QWidget> window(windowAround(screen));
@@ -155,50 +113,22 @@ int main(int argc, char **argv)
         QApplication::processEvents();
 
     QScrollBar *bar = screen->list()->verticalScrollBar();
-    const auto fillStart = SteadyClock::now();
-    while (list.state().customers.size() < heldCustomers) {
-        const qsizetype before = list.state().customers.size();
-        bar->setValue(bar->maximum());
-        while (list.state().customers.size() == before)
-            QApplication::processEvents();
-    }
-    const double fillMs = Millis(SteadyClock::now() - fillStart).count();
-    const int held = int(list.state().customers.size());
-
-    // A layout that moves the view inside the last tenth of the extent asks
-    // for the next page at once, so one scroll may append more than one page:
-    // each step's time is shared among the pages it appended.
-    std::vector<double> steps;
-    int appended = 0;
-    while (appended < measuredPages) {
-        const qsizetype before = list.state().customers.size();
-        const auto start = SteadyClock::now();
-        bar->setValue(bar->maximum());
-        QApplication::processEvents();
-        const double ms = Millis(SteadyClock::now() - start).count();
-        const int pages = int((list.state().customers.size() - before) / pageSize);
-        if (pages < 1) {
-            std::fprintf(stderr, "scrolling to the end did not append a page (%lld -> %lld)\n",
-                         static_cast<long long>(before), static_cast<long long>(list.state().customers.size()));
-            return 1;
-        }
-        for (int i = 0; i < pages; ++i)
-            steps.push_back(ms / pages);
-        appended += pages;
-    }
-    const std::vector<double> floor = plainListAppends(held);
+    const auto held = [&list] { return list.state().customers.size(); };
+    const double fillMs = fillByScrolling(bar, held, heldCustomers);
+    const int heldBefore = int(held());
+    const std::vector<double> steps = scrollAppendSteps(bar, held, pageSize, measuredPages);
+    if (steps.empty())
+        return 1;
+    const std::vector<double> floor = plainListAppends(heldBefore);
 
     const double p90 = percentile90(steps);
     const double floorP90 = percentile90(floor);
-    const double ratio = p90 / floorP90;
     std::printf("held %d customers before measuring (filled by scrolling in %.0f ms); rows alive: %lld of %d items\n",
-                held, fillMs, static_cast<long long>(screen->list()->visibleRows().size()),
+                heldBefore, fillMs, static_cast<long long>(screen->list()->visibleRows().size()),
                 screen->list()->itemCount());
     std::printf("customer list, append a page + lay out + repaint: median %.2f ms, 90th percentile %.2f ms\n",
                 median(steps), p90);
     std::printf("plain QListWidget (floor), same rows: median %.2f ms, 90th percentile %.2f ms\n", median(floor),
                 floorP90);
-    std::printf("ratio at the 90th percentile %.2fx (budget %.0fx): %s\n", ratio, budgetRatio,
-                ratio <= budgetRatio ? "within" : "OVER");
-    return ratio <= budgetRatio ? 0 : 1;
+    return reportPercentileRatio(p90 / floorP90, budgetRatio) ? 0 : 1;
 }

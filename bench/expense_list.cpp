@@ -4,29 +4,24 @@
 // with the JSON library alone. Budget: at most 3x the floor.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_expense_list
-#include "core/services/ApiClient.h"
+#include "BenchSupport.h"
+#include "ReplyTransport.h"
 #include "core/state/ProviderContainer.h"
-#include "core/theme/AppTheme.h"
-#include "core/utils/AppResources.h"
 #include "core/utils/Json.h"
 #include "core/widgets/LazyListView.h"
 #include "features/expenses/providers/ExpenseProviders.h"
 #include "features/expenses/screens/ExpenseListScreen.h"
 
 #include <QApplication>
-#include <QCoroTimer>
-#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Millis = std::chrono::duration<double, std::milli>;
+using namespace bench;
 
 constexpr int expenseCount = 10'000;
 constexpr int rounds = 7;
@@ -57,49 +52,6 @@ Json sampleExpense(int index)
                 {"created_by_name", "admin"}};
 }
 
-QByteArray replyText()
-{
-    Json array = Json::array();
-    for (int i = 0; i < expenseCount; ++i)
-        array.push_back(sampleExpense(i));
-    return QByteArray::fromStdString(array.dump());
-}
-
-// Answers on the next turn of the event loop, as a network reply arrives:
-// the expenses for "/expenses/", no categories otherwise, decoded as the
-// real transport does.
-class ReplyTransport : public HttpTransport
-{
-public:
-    explicit ReplyTransport(QByteArray expenses) : m_expenses(std::move(expenses)) {}
-
-    QCoro::Task<ApiResponse> send(ApiRequest request, TransportTimeouts) override
-    {
-        QTimer turn;
-        turn.setSingleShot(true);
-        turn.start(0);
-        co_await turn;
-        ApiResponse response;
-        response.statusCode = 200;
-        response.rawBody = request.path == QLatin1String("/expenses/") ? m_expenses : QByteArray("[]");
-        response.data = decodeBody(response.rawBody);
-        co_return response;
-    }
-
-private:
-    QByteArray m_expenses;
-};
-
-double floorMs(const QByteArray &text)
-{
-    const auto start = Clock::now();
-    const Json parsed = Json::parse(text.constData(), text.constData() + text.size());
-    const double took = Millis(Clock::now() - start).count();
-    if (parsed.size() != std::size_t(expenseCount))
-        std::abort();
-    return took;
-}
-
 // From the request to the list shown: the holder asks, the screen opens (its
 // own first load is dropped while the holder's runs), the reply is read into
 // records and the screen lays out its first cards.
@@ -109,14 +61,14 @@ double listShownMs(ApiClient &client)
     container.overrideWith(expenseServiceProvider, [&client](ProviderContainer &) {
         return std::make_unique<ExpenseService>(client);
     });
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     ExpenseListNotifier &list = container.read(expenseListProvider);
     ExpenseListScreen screen(container);
     screen.resize(1280, 720);
     screen.show();
     while (list.state().isLoading || screen.list()->visibleRows().isEmpty())
         QApplication::processEvents(QEventLoop::AllEvents);
-    const double took = Millis(Clock::now() - start).count();
+    const double took = Millis(SteadyClock::now() - start).count();
     if (screen.list()->itemCount() != expenseCount || screen.list()->visibleRows().isEmpty())
         std::abort();
     return took;
@@ -127,24 +79,27 @@ double listShownMs(ApiClient &client)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    AppResources::init();
-    AppTheme::apply(app);
-    const QByteArray text = replyText();
-    ApiClient client(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
-                     std::make_shared<ReplyTransport>(text));
-    listShownMs(client); // warm-up: fonts, icons and styles loaded once
-    floorMs(text);
+    styleApp(app);
+    const QByteArray text = arrayText(expenseCount, sampleExpense);
+    // Answered on the next turn of the event loop, as a network reply arrives:
+    // the expenses for "/expenses/", no categories otherwise.
+    const std::unique_ptr<ApiClient> client = clientOver(std::make_shared<ReplyTransport>(
+        [text](const ApiRequest &request) {
+            return request.path == QLatin1String("/expenses/") ? text : QByteArray("[]");
+        },
+        ReplyTransport::Arrival::NextTurn));
+    listShownMs(*client); // warm-up: fonts, icons and styles loaded once
+    parseFloorMs(text, expenseCount);
 
     double bestFloor = 1e300;
     double bestList = 1e300;
     for (int round = 0; round < rounds; ++round) {
-        bestFloor = std::min(bestFloor, floorMs(text));
-        bestList = std::min(bestList, listShownMs(client));
+        bestFloor = std::min(bestFloor, parseFloorMs(text, expenseCount));
+        bestList = std::min(bestList, listShownMs(*client));
     }
     const double ratio = bestList / bestFloor;
     std::printf("reply of %d expenses (%lld bytes)\n", expenseCount, static_cast<long long>(text.size()));
     std::printf("floor, JSON parse alone:         %8.2f ms (best of %d)\n", bestFloor, rounds);
     std::printf("read into records and shown:     %8.2f ms (best of %d)\n", bestList, rounds);
-    std::printf("ratio %.2fx, budget %.1fx: %s\n", ratio, budget, ratio <= budget ? "within budget" : "OVER BUDGET");
-    return ratio <= budget ? 0 : 1;
+    return reportBestRatio(ratio, budget) ? 0 : 1;
 }

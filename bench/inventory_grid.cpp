@@ -7,11 +7,10 @@
 // percentile of 40 appends; the worst is printed too.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_inventory_grid
-#include "core/services/ApiClient.h"
-#include "core/services/ApiClientProvider.h"
+#include "BenchSupport.h"
+#include "ReplyTransport.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
-#include "core/utils/AppResources.h"
 #include "core/widgets/LazyGridView.h"
 #include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
 #include "features/shared/providers/CatalogueProviders.h"
@@ -21,15 +20,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-using Millis = std::chrono::duration<double, std::milli>;
+using namespace bench;
 
 constexpr int targetProducts = 10000;
 constexpr int measuredPages = 40;
@@ -63,49 +60,27 @@ Json sampleProduct(int index)
 
 // Answers each products request with the next page of 20 (numbered on),
 // and anything else with an empty object.
-class PageTransport : public HttpTransport
+QByteArray productPages(const ApiRequest &request)
 {
-public:
-    QCoro::Task<ApiResponse> send(ApiRequest request, TransportTimeouts) override
-    {
-        ApiResponse response;
-        response.statusCode = 200;
-        if (request.path.startsWith(QStringLiteral("/products/"))) {
-            Json results = Json::array();
-            for (int i = 0; i < 20; ++i)
-                results.push_back(sampleProduct(m_next++));
-            response.rawBody = QByteArray::fromStdString(Json{{"results", results}}.dump());
-        } else {
-            response.rawBody = "{}";
-        }
-        response.data = decodeBody(response.rawBody);
-        co_return response;
-    }
-
-private:
-    int m_next = 0;
-};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    static int next = 0;
+    if (!request.path.startsWith(QStringLiteral("/products/")))
+        return "{}";
+    Json results = Json::array();
+    for (int i = 0; i < 20; ++i)
+        results.push_back(sampleProduct(next++));
+    return QByteArray::fromStdString(Json{{"results", results}}.dump());
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    defaultToOffscreen();
     QApplication app(argc, argv);
-    AppResources::init();
-    AppTheme::apply(app);
+    styleApp(app);
 
     ProviderContainer container;
-    container.overrideWith(apiClientProvider, [](ProviderContainer &) {
-        return std::make_unique<ApiClient>(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
-                                           std::make_shared<PageTransport>());
-    });
+    useTransport(container, std::make_shared<ReplyTransport>(productPages));
     ProductListNotifier &list = container.read(productListProvider);
 
     QWidget window;

@@ -8,11 +8,9 @@
 // percentile of 40 appends each (the machine is shared).
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_purchase_list
-#include "core/services/ApiClient.h"
-#include "core/services/ApiClientProvider.h"
+#include "BenchSupport.h"
+#include "ReplyTransport.h"
 #include "core/state/ProviderContainer.h"
-#include "core/theme/AppTheme.h"
-#include "core/utils/AppResources.h"
 #include "core/widgets/LazyListView.h"
 #include "features/purchases/providers/PurchaseProviders.h"
 #include "features/purchases/screens/PurchasesScreen.h"
@@ -21,18 +19,14 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
-#include <QVBoxLayout>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-using Millis = std::chrono::duration<double, std::milli>;
+using namespace bench;
 
 constexpr int pageSize = 20;
 constexpr int heldPurchases = 10000;
@@ -69,48 +63,15 @@ Json samplePurchase(int index)
 }
 
 // Answers each purchase page with the next 20 purchases (numbered on).
-class PageTransport : public HttpTransport
+QByteArray purchasePages(const ApiRequest &request)
 {
-public:
-    QCoro::Task<ApiResponse> send(ApiRequest request, TransportTimeouts) override
-    {
-        ApiResponse response;
-        response.statusCode = 200;
-        Json results = Json::array();
-        if (request.path.startsWith(QStringLiteral("/purchases/"))) {
-            for (int i = 0; i < pageSize; ++i)
-                results.push_back(samplePurchase(m_next++));
-        }
-        response.rawBody = QByteArray::fromStdString(Json{{"results", results}}.dump());
-        response.data = decodeBody(response.rawBody);
-        co_return response;
+    static int next = 0;
+    Json results = Json::array();
+    if (request.path.startsWith(QStringLiteral("/purchases/"))) {
+        for (int i = 0; i < pageSize; ++i)
+            results.push_back(samplePurchase(next++));
     }
-
-private:
-    int m_next = 0;
-};
-
-double percentile90(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() * 9 / 10];
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-QWidget *windowAround(QWidget *content)
-{
-    auto *window = new QWidget;
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    window->resize(1280, 720);
-    window->show();
-    return window;
+    return QByteArray::fromStdString(Json{{"results", results}}.dump());
 }
 
 // The floor: a plain list view of one text row per purchase, holding as many
@@ -147,16 +108,12 @@ std::vector<double> plainListAppends(int held)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    defaultToOffscreen();
     QApplication app(argc, argv);
-    AppResources::init();
-    AppTheme::apply(app);
+    styleApp(app);
 
     ProviderContainer container;
-    container.overrideWith(apiClientProvider, [](ProviderContainer &) {
-        return std::make_unique<ApiClient>(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
-                                           std::make_shared<PageTransport>());
-    });
+    useTransport(container, std::make_shared<ReplyTransport>(purchasePages));
     PurchaseListNotifier &list = container.read(purchaseListProvider);
     auto *screen = new PurchasesScreen(container);
     std::unique_ptr<QWidget> window(windowAround(screen));
@@ -164,50 +121,22 @@ int main(int argc, char **argv)
         QApplication::processEvents();
 
     QScrollBar *bar = screen->list()->verticalScrollBar();
-    const auto fillStart = SteadyClock::now();
-    while (list.state().purchases.size() < heldPurchases) {
-        const qsizetype before = list.state().purchases.size();
-        bar->setValue(bar->maximum());
-        while (list.state().purchases.size() == before)
-            QApplication::processEvents();
-    }
-    const double fillMs = Millis(SteadyClock::now() - fillStart).count();
-    const int held = int(list.state().purchases.size());
-
-    // A layout that moves the view inside the last tenth of the extent asks
-    // for the next page at once, so one scroll may append more than one page:
-    // each step's time is shared among the pages it appended.
-    std::vector<double> steps;
-    int appended = 0;
-    while (appended < measuredPages) {
-        const qsizetype before = list.state().purchases.size();
-        const auto start = SteadyClock::now();
-        bar->setValue(bar->maximum());
-        QApplication::processEvents();
-        const double ms = Millis(SteadyClock::now() - start).count();
-        const int pages = int((list.state().purchases.size() - before) / pageSize);
-        if (pages < 1) {
-            std::fprintf(stderr, "scrolling to the end did not append a page (%lld -> %lld)\n",
-                         static_cast<long long>(before), static_cast<long long>(list.state().purchases.size()));
-            return 1;
-        }
-        for (int i = 0; i < pages; ++i)
-            steps.push_back(ms / pages);
-        appended += pages;
-    }
-    const std::vector<double> floor = plainListAppends(held);
+    const auto held = [&list] { return list.state().purchases.size(); };
+    const double fillMs = fillByScrolling(bar, held, heldPurchases);
+    const int heldBefore = int(held());
+    const std::vector<double> steps = scrollAppendSteps(bar, held, pageSize, measuredPages);
+    if (steps.empty())
+        return 1;
+    const std::vector<double> floor = plainListAppends(heldBefore);
 
     const double p90 = percentile90(steps);
     const double floorP90 = percentile90(floor);
-    const double ratio = p90 / floorP90;
     std::printf("held %d purchases before measuring (filled by scrolling in %.0f ms); rows alive: %lld of %d items\n",
-                held, fillMs, static_cast<long long>(screen->list()->visibleRows().size()),
+                heldBefore, fillMs, static_cast<long long>(screen->list()->visibleRows().size()),
                 screen->list()->itemCount());
     std::printf("purchase list, append a page + lay out + repaint: median %.2f ms, 90th percentile %.2f ms\n",
                 median(steps), p90);
     std::printf("plain QListView (floor), same rows: median %.2f ms, 90th percentile %.2f ms\n", median(floor),
                 floorP90);
-    std::printf("ratio at the 90th percentile %.2fx (budget %.0fx): %s\n", ratio, budgetRatio,
-                ratio <= budgetRatio ? "within" : "OVER");
-    return ratio <= budgetRatio ? 0 : 1;
+    return reportPercentileRatio(p90 / floorP90, budgetRatio) ? 0 : 1;
 }

@@ -5,10 +5,9 @@
 // as they scroll into view).
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_return_list
-#include "core/services/ApiClient.h"
+#include "BenchSupport.h"
+#include "ReplyTransport.h"
 #include "core/state/ProviderContainer.h"
-#include "core/theme/AppTheme.h"
-#include "core/utils/AppResources.h"
 #include "core/utils/Json.h"
 #include "core/widgets/LazyListView.h"
 #include "features/returns/providers/SaleReturnProviders.h"
@@ -16,19 +15,15 @@
 #include "support/Await.h"
 
 #include <QApplication>
-#include <QCoroTimer>
-#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Millis = std::chrono::duration<double, std::milli>;
+using namespace bench;
 
 constexpr int returnCount = 5'000;
 constexpr int fewReturns = 50;
@@ -67,58 +62,18 @@ Json sampleReturn(int index)
                 {"items", items}};
 }
 
-QByteArray replyText(int count)
-{
-    Json array = Json::array();
-    for (int i = 0; i < count; ++i)
-        array.push_back(sampleReturn(i));
-    return QByteArray::fromStdString(array.dump());
-}
-
-// Answers on the next turn of the event loop, decoded as the real transport does.
-class ReplyTransport : public HttpTransport
-{
-public:
-    explicit ReplyTransport(QByteArray body) : m_body(std::move(body)) {}
-
-    QCoro::Task<ApiResponse> send(ApiRequest, TransportTimeouts) override
-    {
-        QTimer turn;
-        turn.setSingleShot(true);
-        turn.start(0);
-        co_await turn;
-        ApiResponse response;
-        response.statusCode = 200;
-        response.rawBody = m_body;
-        response.data = decodeBody(response.rawBody);
-        co_return response;
-    }
-
-private:
-    QByteArray m_body;
-};
-
+// Answers every request with the text on the next turn of the event loop.
 std::unique_ptr<ApiClient> makeClient(const QByteArray &text)
 {
-    return std::make_unique<ApiClient>(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
-                                       std::make_shared<ReplyTransport>(text));
-}
-
-double floorMs(const QByteArray &text)
-{
-    const auto start = Clock::now();
-    const Json parsed = Json::parse(text.constData(), text.constData() + text.size());
-    const double took = Millis(Clock::now() - start).count();
-    if (parsed.size() != std::size_t(returnCount))
-        std::abort();
-    return took;
+    return clientOver(
+        std::make_shared<ReplyTransport>([text](const ApiRequest &) { return text; }, ReplyTransport::Arrival::NextTurn));
 }
 
 double readMs(SaleReturnService &service)
 {
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     const auto returns = testing::await(service.getReturns());
-    const double took = Millis(Clock::now() - start).count();
+    const double took = Millis(SteadyClock::now() - start).count();
     if (returns.size() != returnCount)
         std::abort();
     return took;
@@ -134,12 +89,12 @@ double firstPaintMs(SaleReturnService &service, int expected)
     SaleReturnNotifier &holder = container.read(saleReturnNotifierProvider);
     while (holder.value().isLoading())
         QApplication::processEvents(QEventLoop::AllEvents);
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     SaleReturnsScreen screen(container);
     screen.resize(1280, 720);
     screen.show();
     const QPixmap painted = screen.grab();
-    const double took = Millis(Clock::now() - start).count();
+    const double took = Millis(SteadyClock::now() - start).count();
     if (painted.isNull() || screen.list()->itemCount() != expected || screen.list()->visibleRows().isEmpty())
         std::abort();
     return took;
@@ -150,12 +105,11 @@ double firstPaintMs(SaleReturnService &service, int expected)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    AppResources::init();
-    AppTheme::apply(app);
-    const QByteArray text = replyText(returnCount);
+    styleApp(app);
+    const QByteArray text = arrayText(returnCount, sampleReturn);
     const std::unique_ptr<ApiClient> client = makeClient(text);
     SaleReturnService service(*client);
-    const std::unique_ptr<ApiClient> fewClient = makeClient(replyText(fewReturns));
+    const std::unique_ptr<ApiClient> fewClient = makeClient(arrayText(fewReturns, sampleReturn));
     SaleReturnService fewService(*fewClient);
     firstPaintMs(fewService, fewReturns); // warm-up: fonts, icons and styles loaded once
     readMs(service);
@@ -165,7 +119,7 @@ int main(int argc, char **argv)
     double bestPaint = 1e300;
     double bestFewPaint = 1e300;
     for (int round = 0; round < rounds; ++round) {
-        bestFloor = std::min(bestFloor, floorMs(text));
+        bestFloor = std::min(bestFloor, parseFloorMs(text, returnCount));
         bestRead = std::min(bestRead, readMs(service));
         bestPaint = std::min(bestPaint, firstPaintMs(service, returnCount));
         bestFewPaint = std::min(bestFewPaint, firstPaintMs(fewService, fewReturns));
@@ -175,11 +129,9 @@ int main(int argc, char **argv)
     std::printf("reply of %d returns (%lld bytes)\n", returnCount, static_cast<long long>(text.size()));
     std::printf("floor, JSON parse alone:          %8.2f ms (best of %d)\n", bestFloor, rounds);
     std::printf("read into records:                %8.2f ms (best of %d)\n", bestRead, rounds);
-    std::printf("ratio %.2fx, budget %.1fx: %s\n", readRatio, readBudget,
-                readRatio <= readBudget ? "within budget" : "OVER BUDGET");
+    const bool readWithin = reportBestRatio(readRatio, readBudget);
     std::printf("first paint, %d returns:        %8.2f ms (best of %d)\n", returnCount, bestPaint, rounds);
     std::printf("first paint, %d returns:          %8.2f ms (best of %d)\n", fewReturns, bestFewPaint, rounds);
-    std::printf("ratio %.2fx, budget %.1fx: %s\n", paintRatio, paintBudget,
-                paintRatio <= paintBudget ? "within budget" : "OVER BUDGET");
-    return readRatio <= readBudget && paintRatio <= paintBudget ? 0 : 1;
+    const bool paintWithin = reportBestRatio(paintRatio, paintBudget);
+    return readWithin && paintWithin ? 0 : 1;
 }

@@ -6,11 +6,9 @@
 // the medians are compared, since the machine is shared.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_sale_basket_tap
-#include "core/services/ApiClient.h"
-#include "core/services/ApiClientProvider.h"
+#include "BenchSupport.h"
+#include "ReplyTransport.h"
 #include "core/state/ProviderContainer.h"
-#include "core/theme/AppTheme.h"
-#include "core/utils/AppResources.h"
 #include "core/widgets/LazyGridView.h"
 #include "features/sale/providers/CartNotifier.h"
 #include "features/sale/providers/SaleProviders.h"
@@ -25,15 +23,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-using Millis = std::chrono::duration<double, std::milli>;
+using namespace bench;
 
 constexpr int basketLines = 200;
 constexpr int measuredTaps = 60;
@@ -67,46 +63,28 @@ Json sampleProduct(int index)
 
 // Answers the products request with page 1 (20 products) and anything else
 // with an empty list.
-class CatalogueTransport : public HttpTransport
+QByteArray catalogue(const ApiRequest &request)
 {
-public:
-    QCoro::Task<ApiResponse> send(ApiRequest request, TransportTimeouts) override
-    {
-        ApiResponse response;
-        response.statusCode = 200;
-        Json results = Json::array();
-        if (request.path.startsWith(QStringLiteral("/products/"))) {
-            for (int i = 0; i < 20; ++i)
-                results.push_back(sampleProduct(i));
-        }
-        response.rawBody = QByteArray::fromStdString(Json{{"results", results}}.dump());
-        response.data = decodeBody(response.rawBody);
-        co_return response;
+    Json results = Json::array();
+    if (request.path.startsWith(QStringLiteral("/products/"))) {
+        for (int i = 0; i < 20; ++i)
+            results.push_back(sampleProduct(i));
     }
-};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return QByteArray::fromStdString(Json{{"results", results}}.dump());
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    defaultToOffscreen();
     QApplication app(argc, argv);
-    AppResources::init();
-    AppTheme::apply(app);
+    styleApp(app);
 
     QTemporaryDir dir;
     auto preferences = std::make_shared<QSettings>(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
     ProviderContainer container;
-    container.overrideWith(apiClientProvider, [](ProviderContainer &) {
-        return std::make_unique<ApiClient>(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
-                                           std::make_shared<CatalogueTransport>());
-    });
+    useTransport(container, std::make_shared<ReplyTransport>(catalogue));
     container.overrideWith(pos::cartProvider, [&](ProviderContainer &) {
         return std::make_unique<pos::CartNotifier>(QStringLiteral("bench-shop"), preferences);
     });

@@ -5,11 +5,9 @@
 // the floor at the 90th percentile of 40 searches each (the machine is shared).
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_supplier_list
-#include "core/services/ApiClient.h"
-#include "core/services/ApiClientProvider.h"
+#include "BenchSupport.h"
+#include "ReplyTransport.h"
 #include "core/state/ProviderContainer.h"
-#include "core/theme/AppTheme.h"
-#include "core/utils/AppResources.h"
 #include "features/suppliers/providers/SupplierProviders.h"
 #include "features/suppliers/screens/SuppliersScreen.h"
 
@@ -17,18 +15,15 @@
 #include <QCoroTask>
 #include <QListView>
 #include <QStringListModel>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-using Millis = std::chrono::duration<double, std::milli>;
+using namespace bench;
 
 constexpr int heldSuppliers = 2000;
 constexpr int measuredSearches = 40;
@@ -54,51 +49,15 @@ Json sampleSupplier(int index)
 
 // Answers every supplier list with the same 2,000 suppliers (the with-balance
 // list with none).
-class ListTransport : public HttpTransport
+ReplyTransport::Answer supplierLists()
 {
-public:
-    ListTransport()
-    {
-        Json suppliers = Json::array();
-        for (int i = 0; i < heldSuppliers; ++i)
-            suppliers.push_back(sampleSupplier(i));
-        m_body = QByteArray::fromStdString(Json{{"results", suppliers}}.dump());
-    }
-
-    QCoro::Task<ApiResponse> send(ApiRequest request, TransportTimeouts) override
-    {
-        ApiResponse response;
-        response.statusCode = 200;
-        response.rawBody = request.path.contains(QStringLiteral("with_balance")) ? QByteArray("[]") : m_body;
-        response.data = decodeBody(response.rawBody);
-        co_return response;
-    }
-
-private:
-    QByteArray m_body;
-};
-
-double percentile90(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() * 9 / 10];
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-QWidget *windowAround(QWidget *content)
-{
-    auto *window = new QWidget;
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    window->resize(1280, 720);
-    window->show();
-    return window;
+    Json suppliers = Json::array();
+    for (int i = 0; i < heldSuppliers; ++i)
+        suppliers.push_back(sampleSupplier(i));
+    const QByteArray body = QByteArray::fromStdString(Json{{"results", suppliers}}.dump());
+    return [body](const ApiRequest &request) {
+        return request.path.contains(QStringLiteral("with_balance")) ? QByteArray("[]") : body;
+    };
 }
 
 // The floor: a plain list view whose 2,000 one-line rows are replaced.
@@ -126,16 +85,12 @@ std::vector<double> plainListReplacements()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    defaultToOffscreen();
     QApplication app(argc, argv);
-    AppResources::init();
-    AppTheme::apply(app);
+    styleApp(app);
 
     ProviderContainer container;
-    container.overrideWith(apiClientProvider, [](ProviderContainer &) {
-        return std::make_unique<ApiClient>(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
-                                           std::make_shared<ListTransport>());
-    });
+    useTransport(container, std::make_shared<ReplyTransport>(supplierLists()));
     SupplierListNotifier &list = container.read(supplierListProvider);
     auto *screen = new SuppliersScreen(container);
     std::unique_ptr<QWidget> window(windowAround(screen));
@@ -159,12 +114,9 @@ int main(int argc, char **argv)
 
     const double p90 = percentile90(steps);
     const double floorP90 = percentile90(floor);
-    const double ratio = p90 / floorP90;
     std::printf("supplier book, a search replacing %d suppliers + lay out + repaint: median %.2f ms, 90th percentile %.2f ms\n",
                 heldSuppliers, median(steps), p90);
     std::printf("plain QListView (floor), %d rows replaced: median %.2f ms, 90th percentile %.2f ms\n", heldSuppliers,
                 median(floor), floorP90);
-    std::printf("ratio at the 90th percentile %.2fx (budget %.0fx): %s\n", ratio, budgetRatio,
-                ratio <= budgetRatio ? "within" : "OVER");
-    return ratio <= budgetRatio ? 0 : 1;
+    return reportPercentileRatio(p90 / floorP90, budgetRatio) ? 0 : 1;
 }

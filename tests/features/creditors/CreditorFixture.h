@@ -15,45 +15,28 @@
 #include "support/Await.h"
 #include "support/BackendDouble.h"
 #include "support/CustomerRoutes.h"
+#include "support/HostedScreenFixture.h"
 #include "support/SaleRoutes.h"
 #include "support/SignedInBackend.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <memory>
 
 // Customers and sales on the backend double behind a signed-in admin, and a
 // 1280 x 720 window whose router shows the creditor screens.
-class CreditorFixture
+class CreditorFixture : public HostedScreenFixture<CreditorHost>
 {
 public:
-    CreditorFixture()
+    CreditorFixture() : HostedScreenFixture(QStringLiteral("/customers/"))
     {
         installCustomerRoutes(signedIn.backend);
         installSaleRoutes(signedIn.backend);
-        host = std::make_unique<CreditorHost>(signedIn.container);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(host->rootWidget());
-        window.resize(1280, 720);
-        window.show();
+        showHost();
     }
-
-    // Requests a screen started are answered and read before the client goes.
-    ~CreditorFixture()
-    {
-        host.reset();
-        backend().clearScripts();
-        backend().releaseHeldRequests();
-        testing::await(signedIn.client().get(QStringLiteral("/customers/")));
-    }
-
-    ProviderContainer &container() { return signedIn.container; }
-    BackendDouble &backend() { return signedIn.backend; }
 
     // A customer owing credit (decimal text, as the backend writes it); gives its id.
     QString addCreditor(const QString &name, const QString &credit, const std::optional<QString> &phone = {})
@@ -124,19 +107,6 @@ public:
         return false;
     }
 
-    // The body of the last request, parsed in its key order.
-    Json lastBody(const QString &method, const QString &path) const
-    {
-        const auto request = signedIn.backend.lastRequest(method, path);
-        return request ? Json::parse(request->body.toStdString()) : Json();
-    }
-    static QString queryOf(const RecordedRequest &request)
-    {
-        QStringList items;
-        for (const auto &[key, value] : request.query)
-            items << key + QLatin1Char('=') + value;
-        return items.join(QLatin1Char('&'));
-    }
     // What the double holds as the customer's current credit.
     double storedCredit(const QString &id)
     {
@@ -160,20 +130,4 @@ public:
         }
         return QStringLiteral("(none)");
     }
-
-    SnackBar *snackBar() { return SnackBar::current(&window); }
-    QString snackText()
-    {
-        SnackBar *bar = snackBar();
-        return bar ? bar->text() : QString();
-    }
-    QColor snackColor()
-    {
-        SnackBar *bar = snackBar();
-        return bar ? bar->background() : QColor();
-    }
-
-    SignedInBackend signedIn;
-    QWidget window;
-    std::unique_ptr<CreditorHost> host;
 };

@@ -14,13 +14,13 @@
 #include "support/Await.h"
 #include "support/BackendDouble.h"
 #include "support/CustomerRoutes.h"
+#include "support/HostedScreenFixture.h"
 #include "support/SignedInBackend.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -28,31 +28,15 @@
 
 // The customer book on the backend double behind a signed-in admin, and a
 // 1280 x 720 window whose router shows the customer screens.
-class CustomerScreenFixture
+class CustomerScreenFixture : public HostedScreenFixture<CustomerScreenHost>
 {
 public:
-    CustomerScreenFixture()
+    CustomerScreenFixture() : HostedScreenFixture(QStringLiteral("/customers/"))
     {
         installCustomerRoutes(signedIn.backend);
-        host = std::make_unique<CustomerScreenHost>(signedIn.container);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(host->rootWidget());
-        window.resize(1280, 720);
-        window.show();
+        showHost();
     }
 
-    // Requests a screen started are answered and read before the client goes.
-    ~CustomerScreenFixture()
-    {
-        host.reset();
-        backend().clearScripts();
-        backend().releaseHeldRequests();
-        testing::await(signedIn.client().get(QStringLiteral("/customers/")));
-    }
-
-    ProviderContainer &container() { return signedIn.container; }
-    BackendDouble &backend() { return signedIn.backend; }
     CollectionStore &customers() { return backend().collection(QStringLiteral("/customers/")); }
     CustomerListNotifier &list() { return container().read(customerListProvider); }
 
@@ -109,24 +93,11 @@ public:
         return log;
     }
     int listRequests() const { return int(listRequestLog().size()); }
-    static QString queryOf(const RecordedRequest &request)
-    {
-        QStringList items;
-        for (const auto &[key, value] : request.query)
-            items << key + QLatin1Char('=') + value;
-        return items.join(QLatin1Char('&'));
-    }
     // The query of the list's last request, as "key=value&...".
     QString lastListQuery() const
     {
         const QList<RecordedRequest> log = listRequestLog();
         return log.isEmpty() ? QStringLiteral("(none)") : queryOf(log.last());
-    }
-    // The body of the last request, parsed in its key order.
-    Json lastBody(const QString &method, const QString &path) const
-    {
-        const auto request = signedIn.backend.lastRequest(method, path);
-        return request ? Json::parse(request->body.toStdString()) : Json();
     }
 
     // The rows the list shows, in order.
@@ -162,20 +133,4 @@ public:
     }
 
     static void press(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-    SnackBar *snackBar() { return SnackBar::current(&window); }
-    QString snackText()
-    {
-        SnackBar *bar = snackBar();
-        return bar ? bar->text() : QString();
-    }
-    QColor snackColor()
-    {
-        SnackBar *bar = snackBar();
-        return bar ? bar->background() : QColor();
-    }
-
-    SignedInBackend signedIn;
-    QWidget window;
-    std::unique_ptr<CustomerScreenHost> host;
 };

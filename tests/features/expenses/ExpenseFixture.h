@@ -2,25 +2,19 @@
 
 #include "core/routing/AppRouter.h"
 #include "core/state/ProviderContainer.h"
-#include "core/utils/AppDurations.h"
 #include "core/utils/Json.h"
-#include "core/widgets/SnackBar.h"
 #include "features/expenses/providers/ExpenseProviders.h"
 #include "support/Await.h"
 #include "support/ExpenseRoutes.h"
-#include "support/SignedInBackend.h"
+#include "support/ScreenFixture.h"
 
 #include <QStringList>
 #include <QTest>
-#include <QVBoxLayout>
-#include <QWidget>
-
-#include <memory>
 
 // A signed-in backend double serving the expense book with three
 // categories, and the app's expense providers pointed at it. Durations are
 // restored when it goes.
-class ExpenseFixture
+class ExpenseFixture : public ScreenFixture
 {
 public:
     ExpenseFixture()
@@ -32,10 +26,7 @@ public:
     // Lets running requests settle before the client goes.
     ~ExpenseFixture()
     {
-        window.reset();
-        fx.backend.releaseHeldRequests();
-        if (!QTest::qWaitFor([this] { return idle(); }, 10000))
-            qWarning("ExpenseFixture: requests still running at the end of the test");
+        settle("ExpenseFixture: requests still running at the end of the test", [this] { return idle(); });
     }
 
     ExpenseService &service() { return fx.container.read(expenseServiceProvider); }
@@ -45,17 +36,7 @@ public:
     Json seed(const Json &members) { return addExpense(fx.backend, members); }
 
     // Each GET "/expenses/" query as "key=value&...".
-    QStringList listQueries() const
-    {
-        QStringList queries;
-        for (const auto &request : fx.backend.requests("GET", "/expenses/")) {
-            QStringList items;
-            for (const auto &[key, value] : request.query)
-                items << key + QLatin1Char('=') + value;
-            queries << items.join(QLatin1Char('&'));
-        }
-        return queries;
-    }
+    QStringList listQueries() const { return queriesOf(QStringLiteral("/expenses/")); }
 
     QStringList listedTitles()
     {
@@ -65,37 +46,8 @@ public:
         return titles;
     }
 
-    // A screen shown in a 1280 x 720 window, under a router whose stack is
-    // the expense list (and the screen itself when it is another one).
-    template<class Screen>
-    Screen *show()
-    {
-        window = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *screen = new Screen(fx.container, window.get());
-        layout->addWidget(screen);
-        window->resize(1280, 720);
-        window->show();
-        return screen;
-    }
-
-    QString snackText() const
-    {
-        SnackBar *bar = window ? SnackBar::current(window.get()) : nullptr;
-        return bar ? bar->text() : QString();
-    }
-    QColor snackColor() const
-    {
-        SnackBar *bar = window ? SnackBar::current(window.get()) : nullptr;
-        return bar ? bar->background() : QColor();
-    }
-
-    ScopedDurations durations;
-    SignedInBackend fx;
     CollectionStore *expenses = nullptr;
     QStringList categoryIds;
-    std::unique_ptr<QWidget> window;
 
 private:
     bool idle()

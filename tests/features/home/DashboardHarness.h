@@ -1,25 +1,17 @@
 #pragma once
 
 #include "core/routing/AppRouter.h"
-#include "core/services/ApiConfig.h"
-#include "core/services/LocationPlatform.h"
-#include "core/services/SecureStorageService.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppIcons.h"
-#include "core/utils/AppDurations.h"
-#include "features/auth/providers/AuthProviders.h"
 #include "features/home/screens/DashboardParts.h"
 #include "features/home/screens/PremiumDesktopDashboard.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "routes/AppRoutes.h"
+#include "support/AppHarness.h"
 #include "support/Await.h"
 #include "support/BackendDouble.h"
 #include "support/DashboardRoutes.h"
-#include "support/FakeConnectivity.h"
-#include "support/FakeLocationPlatform.h"
-#include "support/FakeStorage.h"
 #include "support/SaleRoutes.h"
-#include "support/ScopedStore.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -29,43 +21,25 @@
 // A backend double with sales and the day's figures, and the app's own route
 // table in a window: signing in lands on the dashboard as it does in the app.
 // The clock stands on 15 March 2026 at 14:00 unless a test moves it.
-class DashboardHarness
+class DashboardHarness : public AppHarness
 {
 public:
-    static inline const QString password = QStringLiteral("open-sesame1");
-
-    DashboardHarness() : store(QDateTime(QDate(2026, 3, 15), QTime(14, 0))), m_savedBaseUrl(ApiConfig::baseUrl())
+    DashboardHarness()
     {
         AppIcons::setStrict(true);
-        if (!backend.start())
-            qFatal("the backend double could not listen");
-        ApiConfig::setBaseUrl(QUrl(backend.baseUrl()));
-        LocationPlatform::setInstance(location);
         installSaleRoutes(backend);
         installDashboardRoutes(backend);
-        container.overrideWith(secureStorageServiceProvider,
-                               [s = storage](ProviderContainer &) { return std::make_unique<SecureStorageService>(s); });
-        AuthNotifier &holder = auth();
-        if (!QTest::qWaitFor([&] { return holder.state() == AuthState::unauthenticated(); }))
-            qFatal("the start-up check did not end");
+        waitForStartUp();
     }
 
     ~DashboardHarness()
     {
-        window.reset();
-        backend.releaseHeldRequests();
-        (void)QTest::qWaitFor([this] {
+        settle([this] {
             return !container.exists(saleListProvider)
                    || (!sales().state().isLoading && !container.read(dashboardStatsProvider).state().isLoading);
         });
-        LocationPlatform::setInstance(nullptr);
-        ApiConfig::setBaseUrl(m_savedBaseUrl);
     }
 
-    DashboardHarness(const DashboardHarness &) = delete;
-    DashboardHarness &operator=(const DashboardHarness &) = delete;
-
-    AuthNotifier &auth() { return container.read(authProvider); }
     SaleListNotifier &sales() { return container.read(saleListProvider); }
     DashboardStatsNotifier &stats() { return container.read(dashboardStatsProvider); }
     AppRouter &router() { return container.read(routerProvider); }
@@ -146,16 +120,4 @@ public:
         QTest::mousePress(widget, Qt::LeftButton, {}, centre);
         QTest::mouseRelease(widget, Qt::LeftButton, {}, releaseAt == QPoint(-1, -1) ? centre : releaseAt);
     }
-
-    ScopedDurations durations;
-    ScopedStore store;
-    ScopedFakeConnectivity connectivity;
-    std::shared_ptr<FakeLocationPlatform> location = std::make_shared<FakeLocationPlatform>();
-    BackendDouble backend;
-    std::shared_ptr<FakeStorage> storage = std::make_shared<FakeStorage>();
-    ProviderContainer container;
-    std::unique_ptr<QWidget> window;
-
-private:
-    QUrl m_savedBaseUrl;
 };

@@ -2,9 +2,7 @@
 
 #include "core/routing/AppRouter.h"
 #include "core/state/ProviderContainer.h"
-#include "core/utils/AppDurations.h"
 #include "core/utils/Json.h"
-#include "core/widgets/SnackBar.h"
 #include "features/returns/providers/SaleReturnProviders.h"
 #include "features/returns/screens/ProcessReturnScreen.h"
 #include "features/returns/screens/ReturnDetailScreen.h"
@@ -12,7 +10,7 @@
 #include "support/Await.h"
 #include "support/ReturnRoutes.h"
 #include "support/SaleRoutes.h"
-#include "support/SignedInBackend.h"
+#include "support/ScreenFixture.h"
 
 #include <QLabel>
 #include <QTest>
@@ -24,7 +22,7 @@
 // A signed-in backend double serving sales and returns, and a 1280 x 720
 // window whose router holds the three return screens under "/more/returns"
 // ("/receipt/:id" is a label). Durations are restored when it goes.
-class ReturnsFixture
+class ReturnsFixture : public ScreenFixture
 {
 public:
     ReturnsFixture() { returns = &installReturnRoutes(fx.backend); }
@@ -32,14 +30,8 @@ public:
     ~ReturnsFixture()
     {
         router.reset();
-        window.reset();
-        fx.backend.releaseHeldRequests();
-        if (!QTest::qWaitFor([this] { return idle(); }, 10000))
-            qWarning("ReturnsFixture: a load still runs at the end of the test");
+        settle("ReturnsFixture: a load still runs at the end of the test", [this] { return idle(); });
     }
-
-    ReturnsFixture(const ReturnsFixture &) = delete;
-    ReturnsFixture &operator=(const ReturnsFixture &) = delete;
 
     Json user() const { return fx.session["user"]; }
     SaleReturnNotifier &holder() { return fx.container.read(saleReturnNotifierProvider); }
@@ -122,22 +114,8 @@ public:
         return router ? qobject_cast<Screen *>(router->currentPage()) : nullptr;
     }
 
-    QString snackText() const
-    {
-        SnackBar *bar = window ? SnackBar::current(window.get()) : nullptr;
-        return bar ? bar->text() : QString();
-    }
-    QColor snackColor() const
-    {
-        SnackBar *bar = window ? SnackBar::current(window.get()) : nullptr;
-        return bar ? bar->background() : QColor();
-    }
-
-    ScopedDurations durations;
-    SignedInBackend fx;
     CollectionStore *returns = nullptr;
     std::unique_ptr<AppRouter> router;
-    std::unique_ptr<QWidget> window;
 
 private:
     bool idle()

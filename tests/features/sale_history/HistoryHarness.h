@@ -1,25 +1,17 @@
 #pragma once
 
 #include "core/routing/AppRouter.h"
-#include "core/services/ApiConfig.h"
-#include "core/services/LocationPlatform.h"
-#include "core/services/SecureStorageService.h"
 #include "core/state/ProviderContainer.h"
-#include "core/utils/AppDurations.h"
 #include "core/widgets/FilterChip.h"
 #include "core/widgets/LazyListView.h"
-#include "features/auth/providers/AuthProviders.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "features/returns/screens/SaleReturnsScreen.h"
 #include "features/sale/screens/SalesHistoryScreen.h"
+#include "support/AppHarness.h"
 #include "support/Await.h"
 #include "support/BackendDouble.h"
-#include "support/FakeConnectivity.h"
-#include "support/FakeLocationPlatform.h"
-#include "support/FakeStorage.h"
 #include "support/ReturnRoutes.h"
 #include "support/SaleRoutes.h"
-#include "support/ScopedStore.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,38 +25,22 @@
 // shop, with the clock on 15 March 2026 at 14:00, and a window whose router
 // shows the sales history at "/sale/history" and the returns list at
 // "/more/returns" (the other pages are labels).
-class HistoryHarness
+class HistoryHarness : public AppHarness
 {
 public:
-    HistoryHarness() : store(QDateTime(QDate(2026, 3, 15), QTime(14, 0))), m_savedBaseUrl(ApiConfig::baseUrl())
+    HistoryHarness()
     {
-        if (!backend.start())
-            qFatal("the backend double could not listen");
-        ApiConfig::setBaseUrl(QUrl(backend.baseUrl()));
-        LocationPlatform::setInstance(location);
         installSaleRoutes(backend);
         installReturnRoutes(backend);
-        container.overrideWith(secureStorageServiceProvider,
-                               [s = storage](ProviderContainer &) { return std::make_unique<SecureStorageService>(s); });
-        AuthNotifier &holder = auth();
-        if (!QTest::qWaitFor([&] { return holder.state() == AuthState::unauthenticated(); }))
-            qFatal("the start-up check did not end");
+        waitForStartUp();
     }
 
     ~HistoryHarness()
     {
         router.reset();
-        window.reset();
-        backend.releaseHeldRequests();
-        (void)QTest::qWaitFor([this] { return !container.exists(saleListProvider) || !sales().state().isLoading; });
-        LocationPlatform::setInstance(nullptr);
-        ApiConfig::setBaseUrl(m_savedBaseUrl);
+        settle([this] { return !container.exists(saleListProvider) || !sales().state().isLoading; });
     }
 
-    HistoryHarness(const HistoryHarness &) = delete;
-    HistoryHarness &operator=(const HistoryHarness &) = delete;
-
-    AuthNotifier &auth() { return container.read(authProvider); }
     SaleListNotifier &sales() { return container.read(saleListProvider); }
 
     // Signs in online as a new member of staff of a new (or the named) shop;
@@ -178,18 +154,5 @@ public:
         return found;
     }
 
-    static inline const QString password = QStringLiteral("open-sesame1");
-
-    ScopedDurations durations;
-    ScopedStore store;
-    ScopedFakeConnectivity connectivity;
-    std::shared_ptr<FakeLocationPlatform> location = std::make_shared<FakeLocationPlatform>();
-    BackendDouble backend;
-    std::shared_ptr<FakeStorage> storage = std::make_shared<FakeStorage>();
-    ProviderContainer container;
     std::unique_ptr<AppRouter> router;
-    std::unique_ptr<QWidget> window;
-
-private:
-    QUrl m_savedBaseUrl;
 };

@@ -1,0 +1,134 @@
+#include "BenchSupport.h"
+
+#include "core/services/ApiClientProvider.h"
+#include "core/state/ProviderContainer.h"
+#include "core/theme/AppTheme.h"
+#include "core/utils/AppResources.h"
+#include "core/utils/Json.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace bench {
+
+void defaultToOffscreen()
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+}
+
+void styleApp(QApplication &app)
+{
+    AppResources::init();
+    AppTheme::apply(app);
+}
+
+std::unique_ptr<ApiClient> clientOver(std::shared_ptr<HttpTransport> transport)
+{
+    return std::make_unique<ApiClient>(ApiClient::Options{QUrl(QStringLiteral("http://127.0.0.1:1/api")), {}, {}},
+                                       std::move(transport));
+}
+
+void useTransport(ProviderContainer &container, std::shared_ptr<HttpTransport> transport)
+{
+    container.overrideWith(apiClientProvider, [transport](ProviderContainer &) { return clientOver(transport); });
+}
+
+QWidget *windowAround(QWidget *content)
+{
+    auto *window = new QWidget;
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    window->resize(1280, 720);
+    window->show();
+    return window;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double percentile90(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() * 9 / 10];
+}
+
+QByteArray arrayText(int count, const std::function<Json(int)> &element)
+{
+    Json array = Json::array();
+    for (int i = 0; i < count; ++i)
+        array.push_back(element(i));
+    return QByteArray::fromStdString(array.dump());
+}
+
+double parseFloorMs(const QByteArray &text, std::size_t expected)
+{
+    const auto start = SteadyClock::now();
+    const Json parsed = Json::parse(text.constData(), text.constData() + text.size());
+    const double took = Millis(SteadyClock::now() - start).count();
+    if (parsed.size() != expected)
+        std::abort();
+    return took;
+}
+
+double fillByScrolling(QScrollBar *bar, const std::function<qsizetype()> &held, qsizetype target)
+{
+    const auto start = SteadyClock::now();
+    while (held() < target) {
+        const qsizetype before = held();
+        bar->setValue(bar->maximum());
+        while (held() == before)
+            QApplication::processEvents();
+    }
+    return Millis(SteadyClock::now() - start).count();
+}
+
+std::vector<double> scrollAppendSteps(QScrollBar *bar, const std::function<qsizetype()> &held, int pageSize,
+                                      int pages)
+{
+    // A layout that moves the view inside the last tenth of the extent asks
+    // for the next page at once, so one scroll may append more than one page.
+    std::vector<double> steps;
+    int appended = 0;
+    while (appended < pages) {
+        const qsizetype before = held();
+        const auto start = SteadyClock::now();
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        const double ms = Millis(SteadyClock::now() - start).count();
+        const int added = int((held() - before) / pageSize);
+        if (added < 1) {
+            std::fprintf(stderr, "scrolling to the end did not append a page (%lld -> %lld)\n",
+                         static_cast<long long>(before), static_cast<long long>(held()));
+            return {};
+        }
+        for (int i = 0; i < added; ++i)
+            steps.push_back(ms / added);
+        appended += added;
+    }
+    return steps;
+}
+
+bool reportPercentileRatio(double ratio, double budget)
+{
+    const bool within = ratio <= budget;
+    std::printf("ratio at the 90th percentile %.2fx (budget %.0fx): %s\n", ratio, budget, within ? "within" : "OVER");
+    return within;
+}
+
+bool reportBestRatio(double ratio, double budget)
+{
+    const bool within = ratio <= budget;
+    std::printf("ratio %.2fx, budget %.1fx: %s\n", ratio, budget, within ? "within budget" : "OVER BUDGET");
+    return within;
+}
+
+} // namespace bench

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/services/ApiClient.h"
+#include "core/utils/Json.h"
+
+#include <QByteArray>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ProviderContainer;
+class QApplication;
+class QScrollBar;
+class QWidget;
+
+// What the timing executables under bench/ share: the application set-up,
+// the statistics and the verdict lines they print.
+namespace bench {
+
+using SteadyClock = std::chrono::steady_clock;
+using Millis = std::chrono::duration<double, std::milli>;
+
+// Runs offscreen unless QT_QPA_PLATFORM says otherwise; call before the QApplication.
+void defaultToOffscreen();
+// Loads the resources and applies the theme, as the app does at start.
+void styleApp(QApplication &app);
+
+// A backend client on a fixed address whose requests go to the transport.
+std::unique_ptr<ApiClient> clientOver(std::shared_ptr<HttpTransport> transport);
+// Lets the container's backend client send through the transport.
+void useTransport(ProviderContainer &container, std::shared_ptr<HttpTransport> transport);
+
+// A 1280x720 window, shown, that holds the content and nothing else.
+QWidget *windowAround(QWidget *content);
+
+double median(std::vector<double> values);
+double percentile90(std::vector<double> values);
+
+// The JSON text of an array of `count` elements, element(i) the i-th.
+QByteArray arrayText(int count, const std::function<Json(int)> &element);
+
+// Milliseconds to parse the JSON text alone; aborts unless it holds `expected` elements.
+double parseFloorMs(const QByteArray &text, std::size_t expected);
+
+// Scrolls to the end until the list holds at least `target` items, waiting for
+// each page; returns the milliseconds it took.
+double fillByScrolling(QScrollBar *bar, const std::function<qsizetype()> &held, qsizetype target);
+
+// Times `pages` scrolls to the end, each step's time shared among the pages it
+// appended; empty (with the reason on stderr) when a scroll appended nothing.
+std::vector<double> scrollAppendSteps(QScrollBar *bar, const std::function<qsizetype()> &held, int pageSize,
+                                      int pages);
+
+// Prints the 90th-percentile ratio line; true when within the budget.
+bool reportPercentileRatio(double ratio, double budget);
+// Prints the best-of-N ratio line; true when within the budget.
+bool reportBestRatio(double ratio, double budget);
+
+} // namespace bench
