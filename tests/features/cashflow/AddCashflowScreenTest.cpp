@@ -32,7 +32,8 @@ const QString badState = QStringLiteral("Bad state: The transaction could not be
 AddCashflowScreen *showReady(CashflowFixture &f)
 {
     auto *screen = f.show<AddCashflowScreen>();
-    QTest::qWaitFor([screen] { return screen->categoryState() != QLatin1String("loading"); }, 5000);
+    if (!QTest::qWaitFor([screen] { return screen->categoryState() != QLatin1String("loading"); }, 5000))
+        qWarning("the screen is still loading");
     return screen;
 }
 

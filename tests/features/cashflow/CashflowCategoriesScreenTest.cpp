@@ -28,7 +28,8 @@ const QString categoriesPath = QStringLiteral("/cashflow-categories/");
 CashflowCategoriesScreen *showLoaded(CashflowFixture &f)
 {
     auto *screen = f.show<CashflowCategoriesScreen>();
-    QTest::qWaitFor([screen] { return screen->bodyView() != QLatin1String("loading"); }, 5000);
+    if (!QTest::qWaitFor([screen] { return screen->bodyView() != QLatin1String("loading"); }, 5000))
+        qWarning("the screen is still loading");
     return screen;
 }
 

@@ -62,7 +62,8 @@ QStringList figures(CashflowListScreen *screen)
 CashflowListScreen *showLoaded(CashflowFixture &f)
 {
     auto *screen = f.show<CashflowListScreen>();
-    QTest::qWaitFor([&f] { return !f.notifier().state().isLoading(); }, 5000);
+    if (!QTest::qWaitFor([&f] { return !f.notifier().state().isLoading(); }, 5000))
+        qWarning("the screen is still loading");
     return screen;
 }
 

@@ -50,7 +50,8 @@ AppDialog *openDialog(QWidget *context)
 ExpenseCategoriesScreen *showLoaded(ExpenseFixture &f)
 {
     auto *screen = f.show<ExpenseCategoriesScreen>();
-    QTest::qWaitFor([screen] { return !screen->isLoading(); }, 5000);
+    if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }, 5000))
+        qWarning("the screen is still loading");
     return screen;
 }
 

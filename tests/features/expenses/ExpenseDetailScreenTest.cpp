@@ -32,7 +32,8 @@ struct DetailShell
     {
         if (!router) {
             router = &shell.open(QStringLiteral("/more/expenses"));
-            QTest::qWaitFor([this] { return !list().state().isLoading; }, 5000);
+            if (!QTest::qWaitFor([this] { return !list().state().isLoading; }, 5000))
+                qWarning("the screen is still loading");
         }
         router->pushNamed(QStringLiteral("expense-detail"), {{QStringLiteral("id"), id}});
         return router->rootWidget()->findChild<ExpenseDetailScreen *>();
