@@ -21,6 +21,7 @@
 #include "core/widgets/PageAppBar.h"
 #include "core/widgets/LazyListView.h"
 #include "core/widgets/PullToRefresh.h"
+#include "core/widgets/SearchLine.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/expenses/providers/ExpenseProviders.h"
 #include "features/expenses/screens/ExpenseCard.h"
@@ -135,20 +136,10 @@ QWidget *ExpenseListScreen::_buildSearch()
     auto *strip = new QWidget;
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(16, 12, 16, 12);
-    m_search = new QLineEdit;
-    m_search->setObjectName(QStringLiteral("expenseSearch"));
-    m_search->setPlaceholderText(tr("Search expenses..."));
-    m_search->setMinimumHeight(44);
-    m_search->setFont(AppTypography::bodyMedium().font());
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 12px;"
-                                           " padding: 0 8px; }"
-                                           "QLineEdit:focus { border: 2px solid %2; }")
-                                .arg(AppTheme::cssColor(AppColors::border), AppTheme::cssColor(AppColors::primary)));
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), AppColors::textHint), QLineEdit::LeadingPosition);
-    m_clearSearch = m_search->addAction(AppIcons::icon(QStringLiteral("clear"), AppColors::textHint),
-                                        QLineEdit::TrailingPosition);
-    m_clearSearch->setObjectName(QStringLiteral("clearSearch"));
-    m_clearSearch->setVisible(false);
+    auto *search = new SearchLine(tr("Search expenses..."));
+    search->setObjectName(QStringLiteral("expenseSearch"));
+    m_search = search;
+    m_clearSearch = search->clearAction();
     connect(m_clearSearch, &QAction::triggered, this, [this] {
         m_fillingControls = true;
         m_search->clear();

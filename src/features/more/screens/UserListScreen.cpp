@@ -14,6 +14,7 @@
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/KeptWrite.h"
 #include "core/widgets/PullToRefresh.h"
+#include "core/widgets/SearchLine.h"
 #include "core/widgets/SnackBar.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/inventory/screens/BackOfficeListParts.h"
@@ -94,20 +95,10 @@ QWidget *UserListScreen::_buildSearchRow()
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(24, 16, 24, 8);
     row->setSpacing(12);
-    m_search = new QLineEdit;
-    m_search->setObjectName(QStringLiteral("staffSearch"));
-    m_search->setPlaceholderText(tr("Search staff..."));
-    m_search->setMinimumHeight(44);
-    m_search->setFont(AppTypography::bodyMedium().font());
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 12px;"
-                                           " padding: 0 8px; }"
-                                           "QLineEdit:focus { border: 2px solid %2; }")
-                                .arg(AppTheme::cssColor(AppColors::border), AppTheme::cssColor(AppColors::primary)));
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), AppColors::textHint), QLineEdit::LeadingPosition);
-    m_clearSearch = m_search->addAction(AppIcons::icon(QStringLiteral("clear"), AppColors::textHint),
-                                        QLineEdit::TrailingPosition);
-    m_clearSearch->setObjectName(QStringLiteral("clearSearch"));
-    m_clearSearch->setVisible(false);
+    auto *search = new SearchLine(tr("Search staff..."));
+    search->setObjectName(QStringLiteral("staffSearch"));
+    m_search = search;
+    m_clearSearch = search->clearAction();
     connect(m_clearSearch, &QAction::triggered, this, [this] {
         m_search->clear();
         m_users.loadUsers();
