@@ -13,6 +13,7 @@
 #include "core/utils/Formatters.h"
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/KeptWrite.h"
@@ -164,7 +165,7 @@ QWidget *AddCashflowScreen::_buildForm()
     column->addSpacing(8);
     column->addWidget(m_saveButton);
     column->addStretch();
-    return centredScrollingForm(form);
+    return CentredPage::scrolling(form);
 }
 
 QWidget *AddCashflowScreen::_buildTypeSelector()

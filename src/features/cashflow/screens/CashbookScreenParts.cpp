@@ -126,21 +126,6 @@ QWidget *switchRow(const QString &title, const QString &subtitle, QAbstractButto
     return row;
 }
 
-QWidget *centredScrollingForm(QWidget *form)
-{
-    auto *page = new QWidget;
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(form, 100); // up to the form's maximum width, centred
-    centre->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(page);
-    return scroll;
-}
-
 void showSuccess(QWidget *screen, const QString &text)
 {
     SnackBar::success(screen, text);

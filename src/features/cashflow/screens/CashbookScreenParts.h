@@ -45,8 +45,6 @@ QWidget *labelled(const QString &caption, QWidget *field);
 QComboBox *dropdown(const QString &objectName);
 // A title with a line under it, and a switch at the end.
 QWidget *switchRow(const QString &title, const QString &subtitle, QAbstractButton *toggle);
-// A form of at most its maximum width, centred in a scrolling page.
-QWidget *centredScrollingForm(QWidget *form);
 
 // Snack bars: a success in green, anything else the user did wrong or that
 // failed in red, a notice in the default colours.

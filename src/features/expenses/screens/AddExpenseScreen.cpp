@@ -13,6 +13,7 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/KeptWrite.h"
@@ -195,17 +196,7 @@ QWidget *AddExpenseScreen::_buildForm()
     column->addWidget(m_saveButton);
     column->addStretch();
 
-    auto *page = new QWidget;
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(form, 100); // up to formWidth, centred
-    centre->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(page);
-    return scroll;
+    return CentredPage::scrolling(form);
 }
 
 QPushButton *AddExpenseScreen::_dateField(const QString &objectName, DateKind kind)

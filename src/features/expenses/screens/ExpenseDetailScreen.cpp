@@ -12,6 +12,7 @@
 #include "core/widgets/AppBar.h"
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/ErrorView.h"
@@ -284,12 +285,7 @@ void ExpenseDetailScreen::_showExpense(const Expense &expense)
     column->addWidget(remove);
     column->addStretch();
 
-    auto *page = new QWidget;
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(content, 100);
-    centre->addStretch(1);
+    auto *page = new CentredPage(content);
     delete m_scroll->takeWidget();
     m_scroll->setWidget(page);
 }

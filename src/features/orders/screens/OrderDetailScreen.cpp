@@ -13,6 +13,7 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/WidgetKit.h"
@@ -265,12 +266,7 @@ void OrderDetailScreen::_showOrder(const ShopOrderModel &order)
     column->addWidget(_helpCard());
     column->addStretch();
 
-    auto *page = new QWidget;
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(content, 100);
-    centre->addStretch(1);
+    auto *page = new CentredPage(content);
     delete m_scroll->takeWidget();
     m_scroll->setWidget(page);
     m_body->setCurrentWidget(m_scroll);
