@@ -192,10 +192,7 @@ OrderDetailScreen::OrderDetailScreen(QString id, ProviderContainer &container, Q
 {
     setObjectName(QStringLiteral("orderDetailScreen"));
     m_body = new QStackedWidget;
-    auto *spinnerPage = new QWidget;
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new BusySpinner(36, AppColors::primary, 3), 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
+    m_body->addWidget(BusySpinner::centred());
     m_errorView = new ErrorView({.onRetry = [this] { m_container.invalidate(orderDetailProvider, m_id); }});
     m_body->addWidget(m_errorView);
     m_scroll = new QScrollArea;

@@ -135,10 +135,7 @@ OrderListTab::OrderListTab(QString status, ProviderContainer &container, QWidget
       m_orders(container.read(ordersListProvider, m_status))
 {
     m_body = new QStackedWidget;
-    auto *spinnerPage = new QWidget;
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new BusySpinner(36, AppColors::primary, 3), 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
+    m_body->addWidget(BusySpinner::centred());
 
     m_errorView = new ErrorView({.onRetry = [this] { m_container.invalidate(ordersListProvider, m_status); }});
     m_body->addWidget(m_errorView);

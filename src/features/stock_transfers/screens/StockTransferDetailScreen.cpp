@@ -161,10 +161,7 @@ StockTransferDetailScreen::StockTransferDetailScreen(QString id, ProviderContain
     m_menuButton->setObjectName(QStringLiteral("menuButton"));
 
     m_body = new QStackedWidget;
-    auto *spinnerPage = new QWidget;
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new BusySpinner(36, AppColors::primary, 3), 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
+    m_body->addWidget(BusySpinner::centred());
     m_errorView = new ErrorView({.onRetry = [this] { m_container.invalidate(transferProvider, m_id); }});
     m_errorView->setObjectName(QStringLiteral("error"));
     m_body->addWidget(m_errorView);

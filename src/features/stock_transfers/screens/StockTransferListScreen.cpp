@@ -219,10 +219,7 @@ QWidget *StockTransferListScreen::_buildBody()
     column->addWidget(m_filterBar);
 
     m_body = new QStackedWidget;
-    auto *spinnerPage = new QWidget;
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new BusySpinner(36, AppColors::primary, 3), 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
+    m_body->addWidget(BusySpinner::centred());
 
     m_errorView = new ErrorView({.onRetry = [this] { m_container.invalidate(transferListProvider); }});
     m_errorView->setObjectName(QStringLiteral("error"));
