@@ -89,18 +89,6 @@ QWidget *centredSpinner()
     return page;
 }
 
-QWidget *labelled(const QString &caption, QWidget *field)
-{
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(WidgetKit::textLabel(caption, AppTypography::labelLarge().withWeight(500).font(),
-                                           AppColors::textPrimary));
-    column->addWidget(field);
-    return box;
-}
-
 QComboBox *dropdown(const QString &objectName)
 {
     auto *combo = new QComboBox;

@@ -39,8 +39,6 @@ QString stateErrorText(std::exception_ptr error);
 // The centred spinner of a loading holder.
 QWidget *centredSpinner();
 
-// A caption over a field.
-QWidget *labelled(const QString &caption, QWidget *field);
 // A drop-down that takes the wheel only while focused.
 QComboBox *dropdown(const QString &objectName);
 // A title with a line under it, and a switch at the end.

@@ -14,6 +14,7 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CaptionedField.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
@@ -46,18 +47,6 @@ using expenses::Expense;
 namespace {
 
 const QDate firstSelectableDay(2020, 1, 1);
-
-// A caption above a drop-down.
-QWidget *labelled(const QString &caption, QWidget *field)
-{
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(WidgetKit::textLabel(caption, AppTypography::labelMedium().font(), AppColors::textSecondary));
-    column->addWidget(field);
-    return box;
-}
 
 QComboBox *dropdown(const QString &objectName)
 {
@@ -171,7 +160,7 @@ QWidget *ExpenseListScreen::_buildFilterPanel()
     m_categoryField->addWidget(centred(progress));
     m_categoryField->addWidget(new QWidget); // nothing on an error
     m_categoryDropdown = dropdown(QStringLiteral("categoryDropdown"));
-    m_categoryField->addWidget(labelled(tr("Category"), m_categoryDropdown));
+    m_categoryField->addWidget(new CaptionedField(tr("Category"), m_categoryDropdown, CaptionedField::Style::compact));
     connect(m_categoryDropdown, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_fillingControls || index < 0)
             return;
@@ -192,7 +181,7 @@ QWidget *ExpenseListScreen::_buildFilterPanel()
         m_paymentMethod = method.isValid() ? std::optional<QString>(method.toString()) : std::nullopt;
         _applyFilters();
     });
-    column->addWidget(labelled(tr("Payment Method"), m_methodDropdown));
+    column->addWidget(new CaptionedField(tr("Payment Method"), m_methodDropdown, CaptionedField::Style::compact));
 
     auto *dates = new QHBoxLayout;
     m_dateRangeButton = new CustomButton({.onPressed = [this] { _selectDateRange(); },
