@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 CentredPage::CentredPage(QWidget *content, QWidget *parent) : QWidget(parent)
 {
@@ -19,4 +20,15 @@ QScrollArea *CentredPage::scrolling(QWidget *content)
     scroll->setWidgetResizable(true);
     scroll->setWidget(new CentredPage(content));
     return scroll;
+}
+
+QWidget *CentredPage::middle(QWidget *content, const QString &objectName)
+{
+    auto *page = new QWidget;
+    page->setObjectName(objectName);
+    auto *column = new QVBoxLayout(page);
+    column->addStretch();
+    column->addWidget(content, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return page;
 }

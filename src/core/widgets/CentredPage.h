@@ -14,4 +14,6 @@ public:
 
     // A frameless, resizing scroll area around a centred page of content.
     static QScrollArea *scrolling(QWidget *content);
+    // A page showing the content at its own size, centred both ways.
+    static QWidget *middle(QWidget *content, const QString &objectName = {});
 };

@@ -15,6 +15,7 @@
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
 #include "core/widgets/CaptionedField.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
@@ -55,16 +56,6 @@ QComboBox *dropdown(const QString &objectName)
     combo->setMinimumHeight(40);
     combo->setFocusPolicy(Qt::StrongFocus);
     return combo;
-}
-
-QWidget *centred(QWidget *content)
-{
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->addStretch();
-    column->addWidget(content, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return page;
 }
 
 } // namespace
@@ -157,7 +148,7 @@ QWidget *ExpenseListScreen::_buildFilterPanel()
     progress->setRange(0, 0);
     progress->setTextVisible(false);
     progress->setFixedHeight(4);
-    m_categoryField->addWidget(centred(progress));
+    m_categoryField->addWidget(CentredPage::middle(progress));
     m_categoryField->addWidget(new QWidget); // nothing on an error
     m_categoryDropdown = dropdown(QStringLiteral("categoryDropdown"));
     m_categoryField->addWidget(new CaptionedField(tr("Category"), m_categoryDropdown, CaptionedField::Style::compact));
@@ -215,7 +206,7 @@ QWidget *ExpenseListScreen::_buildListArea()
     m_listArea = new QStackedWidget;
     m_listArea->setObjectName(QStringLiteral("expenseListArea"));
 
-    auto *loading = centred(new BusySpinner(36, AppColors::primary));
+    auto *loading = CentredPage::middle(new BusySpinner(36, AppColors::primary));
     loading->setObjectName(QStringLiteral("loading"));
     m_listArea->addWidget(loading);
 

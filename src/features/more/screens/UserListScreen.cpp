@@ -10,6 +10,7 @@
 #include "core/utils/Exceptions.h"
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/KeptWrite.h"
@@ -36,17 +37,6 @@
 using namespace backoffice_detail;
 
 namespace {
-
-QWidget *centred(QWidget *content, const QString &objectName)
-{
-    auto *page = new QWidget;
-    page->setObjectName(objectName);
-    auto *column = new QVBoxLayout(page);
-    column->addStretch();
-    column->addWidget(content, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return page;
-}
 
 // The role filter's entries, in menu order; no role is "All Roles".
 struct RoleEntry
@@ -138,13 +128,13 @@ QWidget *UserListScreen::_buildSearchRow()
 QWidget *UserListScreen::_buildBody()
 {
     m_body = new QStackedWidget;
-    m_body->addWidget(centred(new BusySpinner(36, AppColors::primary), QStringLiteral("loading")));
+    m_body->addWidget(CentredPage::middle(new BusySpinner(36, AppColors::primary), QStringLiteral("loading")));
     m_errorView = new ErrorView({.title = tr("Failed to load staff"), .onRetry = [this] { m_users.refresh(); }});
-    m_body->addWidget(centred(m_errorView, QStringLiteral("error")));
+    m_body->addWidget(CentredPage::middle(m_errorView, QStringLiteral("error")));
     auto *empty = new EmptyView({.icon = QStringLiteral("people"),
                                  .title = tr("No staff members yet"),
                                  .message = tr("Tap + to add your first staff member")});
-    m_body->addWidget(centred(empty, QStringLiteral("empty")));
+    m_body->addWidget(CentredPage::middle(empty, QStringLiteral("empty")));
     m_list = new CardList;
     m_list->setObjectName(QStringLiteral("list"));
     m_pull = new PullToRefresh(m_list, [this] { return m_users.refresh(); });
