@@ -6,6 +6,7 @@
 #include "core/theme/AppTypography.h"
 #include "core/utils/Exceptions.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/SnackBar.h"
 #include "core/widgets/WheelGuard.h"
@@ -80,13 +81,7 @@ QString stateErrorText(std::exception_ptr error)
 
 QWidget *centredSpinner()
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("loading"));
-    auto *column = new QVBoxLayout(page);
-    column->addStretch();
-    column->addWidget(new BusySpinner(36, AppColors::primary), 0, Qt::AlignHCenter);
-    column->addStretch();
-    return page;
+    return CentredPage::middle(new BusySpinner(36, AppColors::primary), QStringLiteral("loading"));
 }
 
 QComboBox *dropdown(const QString &objectName)
