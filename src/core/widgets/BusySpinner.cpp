@@ -1,9 +1,11 @@
 #include "core/widgets/BusySpinner.h"
 
+#include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
+#include <QVBoxLayout>
 
 BusySpinner::BusySpinner(int diameter, QColor color, qreal strokeWidth, QWidget *parent)
     : QWidget(parent), m_diameter(diameter), m_color(color.isValid() ? color : AppTheme::primaryColor),
@@ -17,6 +19,14 @@ BusySpinner::BusySpinner(int diameter, QColor color, qreal strokeWidth, QWidget 
     m_turn->setEndValue(360.0);
     m_turn->setLoopCount(-1);
     connect(m_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
+}
+
+QWidget *BusySpinner::centred(QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    auto *layout = new QVBoxLayout(holder);
+    layout->addWidget(new BusySpinner(36, AppColors::primary, 3, holder), 0, Qt::AlignCenter);
+    return holder;
 }
 
 QSize BusySpinner::sizeHint() const

@@ -14,6 +14,9 @@ public:
     // An invalid colour draws in the primary colour.
     explicit BusySpinner(int diameter = 36, QColor color = {}, qreal strokeWidth = 3, QWidget *parent = nullptr);
 
+    // A page-filling holder with a spinner of the primary colour in its centre.
+    static QWidget *centred(QWidget *parent = nullptr);
+
     QSize sizeHint() const override;
     bool isSpinning() const;
 

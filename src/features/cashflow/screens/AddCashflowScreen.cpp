@@ -13,6 +13,8 @@
 #include "core/utils/Formatters.h"
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
+#include "core/widgets/CaptionedField.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/KeptWrite.h"
@@ -117,7 +119,7 @@ QWidget *AddCashflowScreen::_buildForm()
                                               " text-align: left; padding: 0 4px; }")
                                    .arg(AppTheme::cssColor(AppColors::textPrimary)));
     connect(m_dateField, &QPushButton::clicked, this, [this] { _selectDate(); });
-    column->addWidget(labelled(tr("Transaction Date"), m_dateField));
+    column->addWidget(new CaptionedField(tr("Transaction Date"), m_dateField));
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(AppColors::divider)));
@@ -140,7 +142,7 @@ QWidget *AddCashflowScreen::_buildForm()
     connect(m_method, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_paymentMethod = m_method->itemData(index).toString();
     });
-    column->addWidget(labelled(tr("Payment Method"), m_method));
+    column->addWidget(new CaptionedField(tr("Payment Method"), m_method));
 
     m_reference = new CustomInput({.label = tr("Reference Number (Optional)"), .hint = tr("e.g., Invoice #, Receipt #")});
     m_reference->setObjectName(QStringLiteral("referenceInput"));
@@ -164,7 +166,7 @@ QWidget *AddCashflowScreen::_buildForm()
     column->addSpacing(8);
     column->addWidget(m_saveButton);
     column->addStretch();
-    return centredScrollingForm(form);
+    return CentredPage::scrolling(form);
 }
 
 QWidget *AddCashflowScreen::_buildTypeSelector()
@@ -235,7 +237,7 @@ QWidget *AddCashflowScreen::_buildCategoryBlock()
         if (m_categoryChecked)
             _checkCategory();
     });
-    m_dropdownBox = labelled(tr("Category"), m_categoryDropdown);
+    m_dropdownBox = new CaptionedField(tr("Category"), m_categoryDropdown);
     m_dropdownBox->setObjectName(QStringLiteral("dropdown"));
     m_categoryError = WidgetKit::textLabel({}, AppTypography::bodySmall().font(), AppColors::error);
     m_categoryError->setObjectName(QStringLiteral("categoryError"));

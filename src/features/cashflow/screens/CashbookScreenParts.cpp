@@ -6,6 +6,7 @@
 #include "core/theme/AppTypography.h"
 #include "core/utils/Exceptions.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/SnackBar.h"
 #include "core/widgets/WheelGuard.h"
@@ -80,25 +81,7 @@ QString stateErrorText(std::exception_ptr error)
 
 QWidget *centredSpinner()
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("loading"));
-    auto *column = new QVBoxLayout(page);
-    column->addStretch();
-    column->addWidget(new BusySpinner(36, AppColors::primary), 0, Qt::AlignHCenter);
-    column->addStretch();
-    return page;
-}
-
-QWidget *labelled(const QString &caption, QWidget *field)
-{
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(WidgetKit::textLabel(caption, AppTypography::labelLarge().withWeight(500).font(),
-                                           AppColors::textPrimary));
-    column->addWidget(field);
-    return box;
+    return CentredPage::middle(new BusySpinner(36, AppColors::primary), QStringLiteral("loading"));
 }
 
 QComboBox *dropdown(const QString &objectName)
@@ -124,21 +107,6 @@ QWidget *switchRow(const QString &title, const QString &subtitle, QAbstractButto
     layout->addLayout(texts, 1);
     layout->addWidget(toggle);
     return row;
-}
-
-QWidget *centredScrollingForm(QWidget *form)
-{
-    auto *page = new QWidget;
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(form, 100); // up to the form's maximum width, centred
-    centre->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(page);
-    return scroll;
 }
 
 void showSuccess(QWidget *screen, const QString &text)

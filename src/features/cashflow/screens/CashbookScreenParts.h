@@ -39,14 +39,10 @@ QString stateErrorText(std::exception_ptr error);
 // The centred spinner of a loading holder.
 QWidget *centredSpinner();
 
-// A caption over a field.
-QWidget *labelled(const QString &caption, QWidget *field);
 // A drop-down that takes the wheel only while focused.
 QComboBox *dropdown(const QString &objectName);
 // A title with a line under it, and a switch at the end.
 QWidget *switchRow(const QString &title, const QString &subtitle, QAbstractButton *toggle);
-// A form of at most its maximum width, centred in a scrolling page.
-QWidget *centredScrollingForm(QWidget *form);
 
 // Snack bars: a success in green, anything else the user did wrong or that
 // failed in red, a notice in the default colours.

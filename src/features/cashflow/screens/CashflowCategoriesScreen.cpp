@@ -7,6 +7,7 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/AppDialog.h"
+#include "core/widgets/CaptionedField.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/EmptyView.h"
@@ -201,7 +202,7 @@ void CashflowCategoriesScreen::_showDialog(std::optional<CashflowCategoryModel> 
         active->setChecked(category->isActive);
     }
     dialog->body()->addWidget(name);
-    dialog->body()->addWidget(labelled(tr("Type"), type));
+    dialog->body()->addWidget(new CaptionedField(tr("Type"), type));
     dialog->body()->addWidget(description);
     dialog->body()->addWidget(switchRow(tr("Active"), QString(), active));
     dialog->addAction(tr("Cancel"), AppDialog::noAnswer);

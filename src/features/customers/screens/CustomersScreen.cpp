@@ -11,6 +11,7 @@
 #include "core/utils/Formatters.h"
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppDialog.h"
+#include "core/widgets/CountBadgeButton.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/ElidedLabel.h"
@@ -293,26 +294,6 @@ private:
     std::function<void()> m_onTap;
 };
 
-// The credit-card button with a red count badge at its upper right.
-QToolButton *creditButtonWidget(QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QStringLiteral("creditButton"));
-    button->setIcon(AppIcons::icon(QStringLiteral("credit_card"), AppColors::nearBlack));
-    button->setIconSize(QSize(24, 24));
-    button->setFixedSize(44, 44);
-    button->setAutoRaise(true);
-    button->setToolTip(QStringLiteral("Customers with Credit"));
-    button->setCursor(Qt::PointingHandCursor);
-    QLabel *badge = text({}, AppTypography::labelSmall().withWeight(700), AppColors::white, button);
-    badge->setObjectName(QStringLiteral("creditBadge"));
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("#creditBadge { background: %1; border-radius: 9px; }")
-                             .arg(AppTheme::cssColor(AppColors::error)));
-    badge->setGeometry(24, 2, 18, 18);
-    return button;
-}
-
 } // namespace
 
 CustomersScreen::CustomersScreen(ProviderContainer &container, QWidget *parent)
@@ -352,7 +333,8 @@ QWidget *CustomersScreen::_buildAppBar()
     m_addButton->setObjectName(QStringLiteral("addCustomerButton"));
     bar.actions->addWidget(m_addButton);
 
-    m_creditButton = creditButtonWidget(bar.bar);
+    m_creditButton = new CountBadgeButton(QStringLiteral("credit_card"), QStringLiteral("Customers with Credit"), bar.bar);
+    m_creditButton->setObjectName(QStringLiteral("creditButton"));
     connect(m_creditButton, &QToolButton::clicked, this, [this] {
         if (m_withCredit.value().hasValue())
             _showCreditCustomersDialog(m_withCredit.value().value());
@@ -454,15 +436,13 @@ void CustomersScreen::_showCreditButton()
     const AsyncValue<QList<CustomerModel>> &value = m_withCredit.value();
     const bool anyone = value.hasValue() && !value.hasError() && !value.value().isEmpty();
     m_creditButton->setVisible(anyone);
-    if (anyone) {
-        auto *badge = m_creditButton->findChild<QLabel *>(QStringLiteral("creditBadge"));
-        badge->setText(QString::number(value.value().size()));
-    }
+    if (anyone)
+        m_creditButton->setCount(value.value().size());
 }
 
 QString CustomersScreen::creditBadgeText() const
 {
-    return m_creditButton->findChild<QLabel *>(QStringLiteral("creditBadge"))->text();
+    return m_creditButton->countText();
 }
 
 EmptyView *CustomersScreen::emptyView() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/CountBadgeButton.h"
 #include "features/shared/models/CustomerModel.h"
 
 #include <QCoroTask>
@@ -64,7 +65,7 @@ private:
 
     CustomInput *m_search = nullptr;
     QToolButton *m_filterButton = nullptr;
-    QToolButton *m_creditButton = nullptr;
+    CountBadgeButton *m_creditButton = nullptr;
     CustomButton *m_addButton = nullptr;
     QStackedWidget *m_body = nullptr;
     QWidget *m_loadingView = nullptr;

@@ -13,6 +13,8 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CaptionedField.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/KeptWrite.h"
@@ -57,19 +59,6 @@ std::optional<QString> checkAmount(const QString &text)
     if (!amount || *amount <= 0)
         return QObject::tr("Please enter a valid amount");
     return std::nullopt;
-}
-
-// A caption over a field.
-QWidget *labelled(const QString &caption, QWidget *field)
-{
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(WidgetKit::textLabel(caption, AppTypography::labelLarge().withWeight(500).font(),
-                                           AppColors::textPrimary));
-    column->addWidget(field);
-    return box;
 }
 
 QString fieldStyle()
@@ -149,7 +138,7 @@ QWidget *AddExpenseScreen::_buildForm()
     progress->setFixedHeight(4);
     m_categoryField->addWidget(progress);
     m_categoryDropdown = dropdown(QStringLiteral("categoryDropdown"));
-    m_categoryField->addWidget(labelled(tr("Category"), m_categoryDropdown));
+    m_categoryField->addWidget(new CaptionedField(tr("Category"), m_categoryDropdown));
     connect(m_categoryDropdown, &QComboBox::currentIndexChanged, this, [this](int index) {
         const QVariant id = index < 0 ? QVariant() : m_categoryDropdown->itemData(index);
         m_categoryId = id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt;
@@ -157,14 +146,14 @@ QWidget *AddExpenseScreen::_buildForm()
     column->addWidget(m_categoryField);
 
     m_incurredOnField = _dateField(QStringLiteral("incurredOnField"), DateKind::incurredOn);
-    column->addWidget(labelled(tr("Incurred On *"), m_incurredOnField));
+    column->addWidget(new CaptionedField(tr("Incurred On *"), m_incurredOnField));
 
     m_methodDropdown = dropdown(QStringLiteral("paymentMethodDropdown"));
     m_methodDropdown->addItems(expenses::Expense::paymentMethods());
     connect(m_methodDropdown, &QComboBox::currentTextChanged, this, [this](const QString &method) {
         m_paymentMethod = method;
     });
-    column->addWidget(labelled(tr("Payment Method *"), m_methodDropdown));
+    column->addWidget(new CaptionedField(tr("Payment Method *"), m_methodDropdown));
 
     auto *paidRow = new QHBoxLayout;
     auto *paidTexts = new QVBoxLayout;
@@ -182,7 +171,7 @@ QWidget *AddExpenseScreen::_buildForm()
     column->addLayout(paidRow);
 
     m_paymentDateField = _dateField(QStringLiteral("paymentDateField"), DateKind::paymentDate);
-    m_paymentDateBox = labelled(tr("Payment Date"), m_paymentDateField);
+    m_paymentDateBox = new CaptionedField(tr("Payment Date"), m_paymentDateField);
     m_paymentDateBox->setVisible(false);
     column->addWidget(m_paymentDateBox);
 
@@ -195,17 +184,7 @@ QWidget *AddExpenseScreen::_buildForm()
     column->addWidget(m_saveButton);
     column->addStretch();
 
-    auto *page = new QWidget;
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(form, 100); // up to formWidth, centred
-    centre->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(page);
-    return scroll;
+    return CentredPage::scrolling(form);
 }
 
 QPushButton *AddExpenseScreen::_dateField(const QString &objectName, DateKind kind)

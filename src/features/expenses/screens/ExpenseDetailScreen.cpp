@@ -12,6 +12,7 @@
 #include "core/widgets/AppBar.h"
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/ErrorView.h"
@@ -168,10 +169,7 @@ ExpenseDetailScreen::ExpenseDetailScreen(QString id, ProviderContainer &containe
     m_appBarDelete->setObjectName(QStringLiteral("appBarDelete"));
 
     m_body = new QStackedWidget;
-    auto *spinnerPage = new QWidget;
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new BusySpinner(36, AppColors::primary, 3), 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
+    m_body->addWidget(BusySpinner::centred());
     m_errorView = new ErrorView({.onRetry = [this] { m_container.invalidate(expenseProvider, m_id); }});
     m_errorView->setObjectName(QStringLiteral("error"));
     m_body->addWidget(m_errorView);
@@ -284,12 +282,7 @@ void ExpenseDetailScreen::_showExpense(const Expense &expense)
     column->addWidget(remove);
     column->addStretch();
 
-    auto *page = new QWidget;
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(content, 100);
-    centre->addStretch(1);
+    auto *page = new CentredPage(content);
     delete m_scroll->takeWidget();
     m_scroll->setWidget(page);
 }

@@ -14,6 +14,8 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CaptionedField.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
@@ -21,6 +23,7 @@
 #include "core/widgets/PageAppBar.h"
 #include "core/widgets/LazyListView.h"
 #include "core/widgets/PullToRefresh.h"
+#include "core/widgets/SearchLine.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/expenses/providers/ExpenseProviders.h"
 #include "features/expenses/screens/ExpenseCard.h"
@@ -46,18 +49,6 @@ namespace {
 
 const QDate firstSelectableDay(2020, 1, 1);
 
-// A caption above a drop-down.
-QWidget *labelled(const QString &caption, QWidget *field)
-{
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(WidgetKit::textLabel(caption, AppTypography::labelMedium().font(), AppColors::textSecondary));
-    column->addWidget(field);
-    return box;
-}
-
 QComboBox *dropdown(const QString &objectName)
 {
     auto *combo = new QComboBox;
@@ -65,16 +56,6 @@ QComboBox *dropdown(const QString &objectName)
     combo->setMinimumHeight(40);
     combo->setFocusPolicy(Qt::StrongFocus);
     return combo;
-}
-
-QWidget *centred(QWidget *content)
-{
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->addStretch();
-    column->addWidget(content, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return page;
 }
 
 } // namespace
@@ -135,20 +116,10 @@ QWidget *ExpenseListScreen::_buildSearch()
     auto *strip = new QWidget;
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(16, 12, 16, 12);
-    m_search = new QLineEdit;
-    m_search->setObjectName(QStringLiteral("expenseSearch"));
-    m_search->setPlaceholderText(tr("Search expenses..."));
-    m_search->setMinimumHeight(44);
-    m_search->setFont(AppTypography::bodyMedium().font());
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 12px;"
-                                           " padding: 0 8px; }"
-                                           "QLineEdit:focus { border: 2px solid %2; }")
-                                .arg(AppTheme::cssColor(AppColors::border), AppTheme::cssColor(AppColors::primary)));
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), AppColors::textHint), QLineEdit::LeadingPosition);
-    m_clearSearch = m_search->addAction(AppIcons::icon(QStringLiteral("clear"), AppColors::textHint),
-                                        QLineEdit::TrailingPosition);
-    m_clearSearch->setObjectName(QStringLiteral("clearSearch"));
-    m_clearSearch->setVisible(false);
+    auto *search = new SearchLine(tr("Search expenses..."));
+    search->setObjectName(QStringLiteral("expenseSearch"));
+    m_search = search;
+    m_clearSearch = search->clearAction();
     connect(m_clearSearch, &QAction::triggered, this, [this] {
         m_fillingControls = true;
         m_search->clear();
@@ -177,10 +148,10 @@ QWidget *ExpenseListScreen::_buildFilterPanel()
     progress->setRange(0, 0);
     progress->setTextVisible(false);
     progress->setFixedHeight(4);
-    m_categoryField->addWidget(centred(progress));
+    m_categoryField->addWidget(CentredPage::middle(progress));
     m_categoryField->addWidget(new QWidget); // nothing on an error
     m_categoryDropdown = dropdown(QStringLiteral("categoryDropdown"));
-    m_categoryField->addWidget(labelled(tr("Category"), m_categoryDropdown));
+    m_categoryField->addWidget(new CaptionedField(tr("Category"), m_categoryDropdown, CaptionedField::Style::compact));
     connect(m_categoryDropdown, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_fillingControls || index < 0)
             return;
@@ -201,7 +172,7 @@ QWidget *ExpenseListScreen::_buildFilterPanel()
         m_paymentMethod = method.isValid() ? std::optional<QString>(method.toString()) : std::nullopt;
         _applyFilters();
     });
-    column->addWidget(labelled(tr("Payment Method"), m_methodDropdown));
+    column->addWidget(new CaptionedField(tr("Payment Method"), m_methodDropdown, CaptionedField::Style::compact));
 
     auto *dates = new QHBoxLayout;
     m_dateRangeButton = new CustomButton({.onPressed = [this] { _selectDateRange(); },
@@ -235,7 +206,7 @@ QWidget *ExpenseListScreen::_buildListArea()
     m_listArea = new QStackedWidget;
     m_listArea->setObjectName(QStringLiteral("expenseListArea"));
 
-    auto *loading = centred(new BusySpinner(36, AppColors::primary));
+    auto *loading = CentredPage::middle(new BusySpinner(36, AppColors::primary));
     loading->setObjectName(QStringLiteral("loading"));
     m_listArea->addWidget(loading);
 

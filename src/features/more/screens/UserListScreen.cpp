@@ -10,10 +10,12 @@
 #include "core/utils/Exceptions.h"
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/KeptWrite.h"
 #include "core/widgets/PullToRefresh.h"
+#include "core/widgets/SearchLine.h"
 #include "core/widgets/SnackBar.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/inventory/screens/BackOfficeListParts.h"
@@ -35,17 +37,6 @@
 using namespace backoffice_detail;
 
 namespace {
-
-QWidget *centred(QWidget *content, const QString &objectName)
-{
-    auto *page = new QWidget;
-    page->setObjectName(objectName);
-    auto *column = new QVBoxLayout(page);
-    column->addStretch();
-    column->addWidget(content, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return page;
-}
 
 // The role filter's entries, in menu order; no role is "All Roles".
 struct RoleEntry
@@ -94,20 +85,10 @@ QWidget *UserListScreen::_buildSearchRow()
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(24, 16, 24, 8);
     row->setSpacing(12);
-    m_search = new QLineEdit;
-    m_search->setObjectName(QStringLiteral("staffSearch"));
-    m_search->setPlaceholderText(tr("Search staff..."));
-    m_search->setMinimumHeight(44);
-    m_search->setFont(AppTypography::bodyMedium().font());
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 12px;"
-                                           " padding: 0 8px; }"
-                                           "QLineEdit:focus { border: 2px solid %2; }")
-                                .arg(AppTheme::cssColor(AppColors::border), AppTheme::cssColor(AppColors::primary)));
-    m_search->addAction(AppIcons::icon(QStringLiteral("search"), AppColors::textHint), QLineEdit::LeadingPosition);
-    m_clearSearch = m_search->addAction(AppIcons::icon(QStringLiteral("clear"), AppColors::textHint),
-                                        QLineEdit::TrailingPosition);
-    m_clearSearch->setObjectName(QStringLiteral("clearSearch"));
-    m_clearSearch->setVisible(false);
+    auto *search = new SearchLine(tr("Search staff..."));
+    search->setObjectName(QStringLiteral("staffSearch"));
+    m_search = search;
+    m_clearSearch = search->clearAction();
     connect(m_clearSearch, &QAction::triggered, this, [this] {
         m_search->clear();
         m_users.loadUsers();
@@ -147,13 +128,13 @@ QWidget *UserListScreen::_buildSearchRow()
 QWidget *UserListScreen::_buildBody()
 {
     m_body = new QStackedWidget;
-    m_body->addWidget(centred(new BusySpinner(36, AppColors::primary), QStringLiteral("loading")));
+    m_body->addWidget(CentredPage::middle(new BusySpinner(36, AppColors::primary), QStringLiteral("loading")));
     m_errorView = new ErrorView({.title = tr("Failed to load staff"), .onRetry = [this] { m_users.refresh(); }});
-    m_body->addWidget(centred(m_errorView, QStringLiteral("error")));
+    m_body->addWidget(CentredPage::middle(m_errorView, QStringLiteral("error")));
     auto *empty = new EmptyView({.icon = QStringLiteral("people"),
                                  .title = tr("No staff members yet"),
                                  .message = tr("Tap + to add your first staff member")});
-    m_body->addWidget(centred(empty, QStringLiteral("empty")));
+    m_body->addWidget(CentredPage::middle(empty, QStringLiteral("empty")));
     m_list = new CardList;
     m_list->setObjectName(QStringLiteral("list"));
     m_pull = new PullToRefresh(m_list, [this] { return m_users.refresh(); });

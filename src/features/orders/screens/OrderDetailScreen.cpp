@@ -13,6 +13,7 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/WidgetKit.h"
@@ -191,10 +192,7 @@ OrderDetailScreen::OrderDetailScreen(QString id, ProviderContainer &container, Q
 {
     setObjectName(QStringLiteral("orderDetailScreen"));
     m_body = new QStackedWidget;
-    auto *spinnerPage = new QWidget;
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new BusySpinner(36, AppColors::primary, 3), 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
+    m_body->addWidget(BusySpinner::centred());
     m_errorView = new ErrorView({.onRetry = [this] { m_container.invalidate(orderDetailProvider, m_id); }});
     m_body->addWidget(m_errorView);
     m_scroll = new QScrollArea;
@@ -265,12 +263,7 @@ void OrderDetailScreen::_showOrder(const ShopOrderModel &order)
     column->addWidget(_helpCard());
     column->addStretch();
 
-    auto *page = new QWidget;
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(content, 100);
-    centre->addStretch(1);
+    auto *page = new CentredPage(content);
     delete m_scroll->takeWidget();
     m_scroll->setWidget(page);
     m_body->setCurrentWidget(m_scroll);

@@ -7,6 +7,7 @@
 #include "core/theme/AppTypography.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/PullToRefresh.h"
@@ -134,10 +135,7 @@ OrderListTab::OrderListTab(QString status, ProviderContainer &container, QWidget
       m_orders(container.read(ordersListProvider, m_status))
 {
     m_body = new QStackedWidget;
-    auto *spinnerPage = new QWidget;
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new BusySpinner(36, AppColors::primary, 3), 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
+    m_body->addWidget(BusySpinner::centred());
 
     m_errorView = new ErrorView({.onRetry = [this] { m_container.invalidate(ordersListProvider, m_status); }});
     m_body->addWidget(m_errorView);
@@ -160,19 +158,13 @@ OrderListTab::OrderListTab(QString status, ProviderContainer &container, QWidget
     m_list = new QScrollArea;
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setWidgetResizable(true);
-    auto *page = new QWidget;
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
     auto *cards = new QWidget;
     cards->setMaximumWidth(listWidth);
     m_cardColumn = new QVBoxLayout(cards);
     m_cardColumn->setContentsMargins(16, 16, 16, 24);
     m_cardColumn->setSpacing(12);
     m_cardColumn->addStretch(1);
-    centre->addWidget(cards, 100);
-    centre->addStretch(1);
-    m_list->setWidget(page);
+    m_list->setWidget(new CentredPage(cards));
     m_body->addWidget(m_list);
     m_pull = new PullToRefresh(m_list, [this] { return _handleRefresh(); });
 

@@ -14,6 +14,7 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CaptionedField.h"
 #include "core/widgets/PageAppBar.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
@@ -88,17 +89,6 @@ QComboBox *dropdown(const QString &objectName, std::span<const ReturnCodes::Choi
         combo->addItem(QString::fromUtf8(choice.label), QString::fromUtf8(choice.code));
     WheelGuard::install(combo);
     return combo;
-}
-
-QWidget *labelled(const QString &caption, QWidget *field)
-{
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(WidgetKit::textLabel(caption, AppTypography::labelMedium().font(), AppColors::textSecondary));
-    column->addWidget(field);
-    return box;
 }
 
 QVBoxLayout *titledColumn(QFrame *frame, const QString &title)
@@ -237,9 +227,9 @@ QWidget *ProcessReturnScreen::_buildDetailsCard()
     QFrame *frame = card(QStringLiteral("returnDetailsCard"));
     QVBoxLayout *column = titledColumn(frame, tr("Return Details"));
     m_reason = dropdown(QStringLiteral("reasonDropdown"), ReturnCodes::reasons());
-    column->addWidget(labelled(tr("Return Reason"), m_reason));
+    column->addWidget(new CaptionedField(tr("Return Reason"), m_reason, CaptionedField::Style::compact));
     m_refundMethod = dropdown(QStringLiteral("refundMethodDropdown"), ReturnCodes::refundMethods());
-    column->addWidget(labelled(tr("Refund Method"), m_refundMethod));
+    column->addWidget(new CaptionedField(tr("Refund Method"), m_refundMethod, CaptionedField::Style::compact));
     m_notes = new CustomInput({.label = tr("Notes (Optional)"), .inputType = InputType::multiline, .maxLines = 3}, frame);
     m_notes->setObjectName(QStringLiteral("returnNotes"));
     column->addWidget(m_notes);

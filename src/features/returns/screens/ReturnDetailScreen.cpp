@@ -16,6 +16,7 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/PageAppBar.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/PullToRefresh.h"
@@ -147,11 +148,11 @@ ReturnDetailScreen::ReturnDetailScreen(QString id, ProviderContainer &container,
     m_print->setObjectName(QStringLiteral("printButton"));
 
     m_body = new QStackedWidget;
-    m_body->addWidget(centred(new BusySpinner(36, AppColors::primary), QStringLiteral("loading")));
+    m_body->addWidget(CentredPage::middle(new BusySpinner(36, AppColors::primary), QStringLiteral("loading")));
     m_errorView = new ErrorView({.onRetry = [this] { _loadReturnDetails(); }});
     m_errorView->setObjectName(QStringLiteral("error"));
     m_body->addWidget(m_errorView);
-    m_body->addWidget(centred(named(WidgetKit::textLabel(tr("No return data available"), AppTypography::bodyLarge().font(),
+    m_body->addWidget(CentredPage::middle(named(WidgetKit::textLabel(tr("No return data available"), AppTypography::bodyLarge().font(),
                                                          AppColors::grey600),
                                     "emptyText"),
                               QStringLiteral("empty")));

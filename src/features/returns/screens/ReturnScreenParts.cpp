@@ -3,6 +3,7 @@
 #include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/returns/models/ReturnFields.h"
 
@@ -52,28 +53,10 @@ QVBoxLayout *cardColumn(QFrame *card, int padding)
     return column;
 }
 
-QWidget *centred(QWidget *content, const QString &objectName)
-{
-    auto *page = new QWidget;
-    page->setObjectName(objectName);
-    auto *column = new QVBoxLayout(page);
-    column->addStretch();
-    column->addWidget(content, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return page;
-}
-
 QWidget *centredColumn(QWidget *content, int maxWidth)
 {
-    auto *page = new QWidget;
-    auto *row = new QHBoxLayout(page);
-    row->setContentsMargins(0, 0, 0, 0);
     content->setMaximumWidth(maxWidth);
-    // The stretches take what the content, at its widest, leaves.
-    row->addStretch(1);
-    row->addWidget(content, 100);
-    row->addStretch(1);
-    return page;
+    return new CentredPage(content);
 }
 
 QLabel *cardTitle(const QString &text, QWidget *parent)

@@ -25,8 +25,6 @@ QString dateTimeLabel(const QDateTime &time);
 QFrame *card(const QString &objectName, QWidget *parent = nullptr);
 // The column of a card, with the card's padding.
 QVBoxLayout *cardColumn(QFrame *card, int padding = 16);
-// A page showing the content centred both ways.
-QWidget *centred(QWidget *content, const QString &objectName);
 // A page showing the content at the top, at most maxWidth wide, centred
 // across.
 QWidget *centredColumn(QWidget *content, int maxWidth);

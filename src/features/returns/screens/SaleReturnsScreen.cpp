@@ -10,6 +10,7 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/PageAppBar.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/LazyListView.h"
@@ -115,17 +116,17 @@ SaleReturnsScreen::SaleReturnsScreen(ProviderContainer &container, QWidget *pare
 QWidget *SaleReturnsScreen::_buildBody()
 {
     m_body = new QStackedWidget;
-    m_body->addWidget(centred(new BusySpinner(36, AppColors::primary), QStringLiteral("loading")));
+    m_body->addWidget(CentredPage::middle(new BusySpinner(36, AppColors::primary), QStringLiteral("loading")));
 
     m_error = WidgetKit::textLabel(QString(), AppTypography::bodyLarge().font(), AppColors::grey800);
     m_error->setObjectName(QStringLiteral("errorText"));
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
-    m_body->addWidget(centred(m_error, QStringLiteral("error")));
+    m_body->addWidget(CentredPage::middle(m_error, QStringLiteral("error")));
 
     auto *empty = WidgetKit::textLabel(tr("No returns found"), AppTypography::bodyLarge().font(), AppColors::grey600);
     empty->setObjectName(QStringLiteral("emptyText"));
-    m_body->addWidget(centred(empty, QStringLiteral("empty")));
+    m_body->addWidget(CentredPage::middle(empty, QStringLiteral("empty")));
 
     const auto open = [this](const QString &id) { _showReturnDetails(id); };
     m_list = new LazyListView({.estimatedRowHeight = 88, .spacing = 12, .margins = {16, 16, 16, 96}},

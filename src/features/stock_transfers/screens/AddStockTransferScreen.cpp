@@ -11,6 +11,7 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/DropdownField.h"
 #include "core/widgets/WidgetKit.h"
@@ -211,17 +212,7 @@ QWidget *AddStockTransferScreen::_buildForm()
     column->addWidget(m_notes);
     column->addStretch();
 
-    auto *page = new QWidget;
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(form, 100);
-    centre->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(page);
-    return scroll;
+    return CentredPage::scrolling(form);
 }
 
 QString AddStockTransferScreen::productState() const

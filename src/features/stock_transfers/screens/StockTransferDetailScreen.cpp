@@ -9,6 +9,7 @@
 #include "core/widgets/AppBar.h"
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/WidgetKit.h"
@@ -160,10 +161,7 @@ StockTransferDetailScreen::StockTransferDetailScreen(QString id, ProviderContain
     m_menuButton->setObjectName(QStringLiteral("menuButton"));
 
     m_body = new QStackedWidget;
-    auto *spinnerPage = new QWidget;
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new BusySpinner(36, AppColors::primary, 3), 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
+    m_body->addWidget(BusySpinner::centred());
     m_errorView = new ErrorView({.onRetry = [this] { m_container.invalidate(transferProvider, m_id); }});
     m_errorView->setObjectName(QStringLiteral("error"));
     m_body->addWidget(m_errorView);
@@ -223,12 +221,7 @@ void StockTransferDetailScreen::_showTransfer(const StockTransfer &transfer)
     column->addWidget(detailsCard(transfer));
     column->addStretch();
 
-    auto *page = new QWidget;
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(content, 100);
-    centre->addStretch(1);
+    auto *page = new CentredPage(content);
     delete m_scroll->takeWidget();
     m_scroll->setWidget(page);
     m_body->setCurrentWidget(m_scroll);

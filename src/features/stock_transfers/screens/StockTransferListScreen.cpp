@@ -11,6 +11,7 @@
 #include "core/widgets/AppBar.h"
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/CentredPage.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/DropdownField.h"
 #include "core/widgets/EmptyView.h"
@@ -218,10 +219,7 @@ QWidget *StockTransferListScreen::_buildBody()
     column->addWidget(m_filterBar);
 
     m_body = new QStackedWidget;
-    auto *spinnerPage = new QWidget;
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new BusySpinner(36, AppColors::primary, 3), 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
+    m_body->addWidget(BusySpinner::centred());
 
     m_errorView = new ErrorView({.onRetry = [this] { m_container.invalidate(transferListProvider); }});
     m_errorView->setObjectName(QStringLiteral("error"));
@@ -236,19 +234,13 @@ QWidget *StockTransferListScreen::_buildBody()
     m_list->setObjectName(QStringLiteral("transferList"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setWidgetResizable(true);
-    auto *page = new QWidget;
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
     auto *cards = new QWidget;
     cards->setMaximumWidth(listWidth);
     m_cardColumn = new QVBoxLayout(cards);
     m_cardColumn->setContentsMargins(16, 16, 16, 96); // room for the floating button
     m_cardColumn->setSpacing(12);
     m_cardColumn->addStretch(1);
-    centre->addWidget(cards, 100);
-    centre->addStretch(1);
-    m_list->setWidget(page);
+    m_list->setWidget(new CentredPage(cards));
     m_body->addWidget(m_list);
     m_pull = new PullToRefresh(m_list, [this] { return _handleRefresh(); });
 

@@ -12,6 +12,7 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/AppDialog.h"
+#include "core/widgets/CountBadgeButton.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/ElidedLabel.h"
@@ -275,26 +276,6 @@ private:
     std::function<void()> m_onTap;
 };
 
-// The wallet button with a red count badge at its upper right.
-QToolButton *balanceButtonWidget(QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QStringLiteral("balanceButton"));
-    button->setIcon(AppIcons::icon(QStringLiteral("account_balance_wallet"), AppColors::nearBlack));
-    button->setIconSize(QSize(24, 24));
-    button->setFixedSize(44, 44);
-    button->setAutoRaise(true);
-    button->setToolTip(QStringLiteral("Suppliers with Balance"));
-    button->setCursor(Qt::PointingHandCursor);
-    QLabel *badge = WidgetKit::textLabel({}, AppTypography::labelSmall().withWeight(700).font(), AppColors::white, button);
-    badge->setObjectName(QStringLiteral("balanceBadge"));
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("#balanceBadge { background: %1; border-radius: 9px; }")
-                             .arg(AppTheme::cssColor(AppColors::error)));
-    badge->setGeometry(24, 2, 18, 18);
-    return button;
-}
-
 } // namespace
 
 SuppliersScreen::SuppliersScreen(ProviderContainer &container, QWidget *parent)
@@ -332,7 +313,8 @@ QWidget *SuppliersScreen::_buildAppBar()
                                     .icon = QStringLiteral("add")});
     m_addButton->setObjectName(QStringLiteral("addSupplierButton"));
     bar->addWidget(m_addButton);
-    m_balanceButton = balanceButtonWidget(bar);
+    m_balanceButton = new CountBadgeButton(QStringLiteral("account_balance_wallet"), QStringLiteral("Suppliers with Balance"), bar);
+    m_balanceButton->setObjectName(QStringLiteral("balanceButton"));
     connect(m_balanceButton, &QToolButton::clicked, this, &SuppliersScreen::_showBalanceDialog);
     bar->addWidget(m_balanceButton);
     m_filterButton = bar->addAction(QStringLiteral("filter_alt"), QString(), [this] { _toggleActiveFilter(); });
@@ -435,12 +417,12 @@ void SuppliersScreen::_showBalanceBadge()
     const bool anyone = !value.isLoading() && !value.hasError() && value.hasValue() && !value.value().isEmpty();
     m_balanceButton->setVisible(anyone);
     if (anyone)
-        m_balanceButton->findChild<QLabel *>(QStringLiteral("balanceBadge"))->setText(QString::number(value.value().size()));
+        m_balanceButton->setCount(value.value().size());
 }
 
 QString SuppliersScreen::balanceBadgeText() const
 {
-    return m_balanceButton->findChild<QLabel *>(QStringLiteral("balanceBadge"))->text();
+    return m_balanceButton->countText();
 }
 
 bool SuppliersScreen::filterShowsActiveOnly() const

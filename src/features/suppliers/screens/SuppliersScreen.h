@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/CountBadgeButton.h"
 #include "features/suppliers/models/SupplierModel.h"
 
 #include <QCoroTask>
@@ -73,7 +74,7 @@ private:
 
     CustomInput *m_search = nullptr;
     QToolButton *m_filterButton = nullptr;
-    QToolButton *m_balanceButton = nullptr;
+    CountBadgeButton *m_balanceButton = nullptr;
     CustomButton *m_addButton = nullptr;
     QStackedWidget *m_body = nullptr;
     QWidget *m_loadingView = nullptr;
