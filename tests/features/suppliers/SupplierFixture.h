@@ -31,10 +31,23 @@ struct SupplierFixture
     QString lastListQuery() const
     {
         const auto request = net.backend.lastRequest(QStringLiteral("GET"), QStringLiteral("/suppliers/"));
-        if (!request)
-            return QStringLiteral("(none)");
+        return request ? queryText(*request) : QStringLiteral("(none)");
+    }
+
+    // Every list query received, in arrival order (requests sent together
+    // may arrive in any order).
+    QStringList listQueries() const
+    {
+        QStringList queries;
+        for (const RecordedRequest &request : net.backend.requests(QStringLiteral("GET"), QStringLiteral("/suppliers/")))
+            queries << queryText(request);
+        return queries;
+    }
+
+    static QString queryText(const RecordedRequest &request)
+    {
         QStringList items;
-        for (const auto &[key, value] : request->query)
+        for (const auto &[key, value] : request.query)
             items << key + QLatin1Char('=') + value;
         return items.join(QLatin1Char('&'));
     }

@@ -190,7 +190,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.cardNames(), QStringList{"Kampala Wholesale Ltd"});
 
         type(screen->searchInput(), QStringLiteral("Ka "));
-        QTRY_COMPARE(f.lastListQuery(), QStringLiteral("search=Ka "));
+        QTRY_VERIFY(f.listQueries().contains(QStringLiteral("search=Ka ")));
         QVERIFY(screen->filterShowsActiveOnly());
         QTRY_VERIFY(!f.list().state().isLoading());
         screen->activeFilterButton()->click(); // off: all suppliers, the text not sent
