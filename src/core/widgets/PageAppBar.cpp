@@ -1,33 +1,14 @@
 #include "core/widgets/PageAppBar.h"
 
-#include "core/routing/AppRouter.h"
 #include "core/theme/AppColors.h"
 #include "core/theme/AppIcons.h"
 #include "core/theme/AppTheme.h"
 #include "core/widgets/AppBar.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
-#include <QTimer>
 #include <QToolButton>
 
 namespace PageAppBar {
-
-AppBar *create(QWidget *page, const QString &title)
-{
-    QPointer<QWidget> screen(page);
-    auto *bar = new AppBar({.title = title, .onBack = [screen] {
-                                if (AppRouter *router = screen ? AppRouter::of(screen) : nullptr; router && router->canPop())
-                                    router->pop();
-                            }});
-    bar->setBackVisible(false);
-    // The router is known once the page is placed in it.
-    QTimer::singleShot(0, bar, [bar, screen] {
-        AppRouter *router = screen ? AppRouter::of(screen) : nullptr;
-        bar->setBackVisible(router && router->canPop());
-    });
-    return bar;
-}
 
 QToolButton *addAction(AppBar *appBar, const QString &icon, const QString &toolTip, std::function<void()> onPressed)
 {

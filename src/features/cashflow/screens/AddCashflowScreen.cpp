@@ -18,7 +18,6 @@
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/KeptWrite.h"
-#include "core/widgets/PageAppBar.h"
 #include "core/widgets/ToggleSwitch.h"
 #include "core/widgets/WheelGuard.h"
 #include "core/widgets/WidgetKit.h"
@@ -92,7 +91,7 @@ AddCashflowScreen::AddCashflowScreen(ProviderContainer &container, QWidget *pare
     setObjectName(QStringLiteral("addCashflowScreen"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AdaptiveScaffold(PageAppBar::create(this, tr("Add Transaction")), _buildForm()));
+    layout->addWidget(new AdaptiveScaffold(AppBar::forPage(this, tr("Add Transaction")), _buildForm()));
     m_dateField->setText(Formatters::date(m_transactionDate));
     _watchCategories();
 }

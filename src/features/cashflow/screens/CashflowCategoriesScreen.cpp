@@ -13,7 +13,6 @@
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/KeptWrite.h"
-#include "core/widgets/PageAppBar.h"
 #include "core/widgets/ToggleSwitch.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/cashflow/screens/CashbookScreenParts.h"
@@ -83,7 +82,7 @@ CashflowCategoriesScreen::CashflowCategoriesScreen(ProviderContainer &container,
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AdaptiveScaffold({.appBar = PageAppBar::create(this, tr("Cashflow Categories")),
+    layout->addWidget(new AdaptiveScaffold({.appBar = AppBar::forPage(this, tr("Cashflow Categories")),
                                             .tabBar = m_tabs,
                                             .body = m_body,
                                             .floatingActionButton = m_addButton}));

@@ -126,7 +126,7 @@ CashflowListScreen::CashflowListScreen(ProviderContainer &container, QWidget *pa
 
 QWidget *CashflowListScreen::_buildAppBar()
 {
-    AppBar *bar = PageAppBar::create(this, tr("Cashflow"));
+    AppBar *bar = AppBar::forPage(this, tr("Cashflow"));
     m_filterButton = PageAppBar::addAction(bar, QStringLiteral("filter_list"), tr("Filter"), [this] {
         _showFilterDialog();
     });

@@ -94,7 +94,7 @@ AddExpenseScreen::AddExpenseScreen(ProviderContainer &container, QWidget *parent
 
 QWidget *AddExpenseScreen::_buildAppBar()
 {
-    AppBar *bar = PageAppBar::create(this, tr("Add Expense"));
+    AppBar *bar = AppBar::forPage(this, tr("Add Expense"));
     m_tick = PageAppBar::addAction(bar, QStringLiteral("check"), tr("Save"), [this] { _saveExpense(); });
     m_tick->setObjectName(QStringLiteral("saveTick"));
     m_tickSpinner = new BusySpinner(20, AppColors::primary, 2, bar);

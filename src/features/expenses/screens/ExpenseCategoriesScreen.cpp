@@ -13,7 +13,6 @@
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/KeptWrite.h"
-#include "core/widgets/PageAppBar.h"
 #include "features/expenses/providers/ExpenseProviders.h"
 #include "features/expenses/screens/ExpenseScreenParts.h"
 #include "features/inventory/screens/BackOfficeListParts.h"
@@ -82,7 +81,7 @@ ExpenseCategoriesScreen::ExpenseCategoriesScreen(ProviderContainer &container, Q
     m_addButton->setObjectName(QStringLiteral("addCategoryButton"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AdaptiveScaffold({.appBar = PageAppBar::create(this, tr("Expense Categories")),
+    layout->addWidget(new AdaptiveScaffold({.appBar = AppBar::forPage(this, tr("Expense Categories")),
                                             .body = m_body,
                                             .floatingActionButton = m_addButton}));
     _loadCategories();

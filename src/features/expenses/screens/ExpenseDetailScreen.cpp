@@ -163,7 +163,7 @@ ExpenseDetailScreen::ExpenseDetailScreen(QString id, ProviderContainer &containe
       m_expense(container.read(expenseProvider, m_id)), m_expenses(container.read(expenseListProvider))
 {
     setObjectName(QStringLiteral("expenseDetailScreen"));
-    AppBar *bar = PageAppBar::create(this, tr("Expense Details"));
+    AppBar *bar = AppBar::forPage(this, tr("Expense Details"));
     m_appBarDelete = PageAppBar::addAction(bar, QStringLiteral("delete_outline"), tr("Void Expense"),
                                      [this] { _showDeleteDialog(); });
     m_appBarDelete->setObjectName(QStringLiteral("appBarDelete"));

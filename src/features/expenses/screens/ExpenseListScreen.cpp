@@ -97,7 +97,7 @@ ExpenseListScreen::ExpenseListScreen(ProviderContainer &container, QWidget *pare
 
 QWidget *ExpenseListScreen::_buildAppBar()
 {
-    AppBar *bar = PageAppBar::create(this, tr("Expenses"));
+    AppBar *bar = AppBar::forPage(this, tr("Expenses"));
     m_filterToggle = PageAppBar::addAction(bar, QStringLiteral("filter_alt"), tr("Filters"), [this] { _toggleFilters(); });
     m_filterToggle->setObjectName(QStringLiteral("filterToggle"));
     m_filterToggle->setIcon(AppIcons::icon(QStringLiteral("filter_alt"), AppColors::grey800, IconStyle::outlined));

@@ -15,7 +15,6 @@
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
 #include "core/widgets/CaptionedField.h"
-#include "core/widgets/PageAppBar.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/KeptWrite.h"
@@ -139,7 +138,7 @@ ProcessReturnScreen::ProcessReturnScreen(ProviderContainer &container, QWidget *
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AdaptiveScaffold(PageAppBar::create(this, tr("Process Return")), scroll));
+    layout->addWidget(new AdaptiveScaffold(AppBar::forPage(this, tr("Process Return")), scroll));
     _showResults();
     _showSale();
 }

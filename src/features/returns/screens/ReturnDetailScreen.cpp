@@ -17,7 +17,6 @@
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
 #include "core/widgets/CentredPage.h"
-#include "core/widgets/PageAppBar.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/PullToRefresh.h"
 #include "core/widgets/SnackBar.h"
@@ -143,7 +142,7 @@ ReturnDetailScreen::ReturnDetailScreen(QString id, ProviderContainer &container,
     : QWidget(parent), m_id(std::move(id)), m_client(container.read(apiClientProvider))
 {
     setObjectName(QStringLiteral("returnDetailScreen"));
-    m_appBar = PageAppBar::create(this, tr("Return Details"));
+    m_appBar = AppBar::forPage(this, tr("Return Details"));
     m_print = m_appBar->addAction(QStringLiteral("print"), tr("Print Return Receipt"), [this] { _printReturnReceipt(); });
     m_print->setObjectName(QStringLiteral("printButton"));
 

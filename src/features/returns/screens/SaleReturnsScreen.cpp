@@ -11,7 +11,6 @@
 #include "core/widgets/AppBar.h"
 #include "core/widgets/BusySpinner.h"
 #include "core/widgets/CentredPage.h"
-#include "core/widgets/PageAppBar.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/LazyListView.h"
 #include "core/widgets/WidgetKit.h"
@@ -96,7 +95,7 @@ SaleReturnsScreen::SaleReturnsScreen(ProviderContainer &container, QWidget *pare
     : QWidget(parent), m_container(container)
 {
     setObjectName(QStringLiteral("saleReturnsScreen"));
-    m_appBar = PageAppBar::create(this, tr("Sale Returns"));
+    m_appBar = AppBar::forPage(this, tr("Sale Returns"));
     m_appBar->addAction(QStringLiteral("refresh"), tr("Refresh"), [this] { refresh(); })
         ->setObjectName(QStringLiteral("refreshButton"));
 
