@@ -58,6 +58,24 @@ bool isLoaded(QMediaPlayer::MediaStatus status)
            || status == QMediaPlayer::BufferedMedia;
 }
 
+// Waits while the player loads a source. False when that takes longer than
+// loadTimeout, the player is gone, or a newer sound was asked for meanwhile.
+// Polled: awaiting mediaStatusChanged with this QCoro version crashes when the
+// status changes twice before the coroutine resumes.
+QCoro::Task<bool> loadEnded(QPointer<QMediaPlayer> player, int request)
+{
+    QElapsedTimer loading;
+    loading.start();
+    while (player && player->mediaStatus() == QMediaPlayer::LoadingMedia) {
+        if (loading.elapsed() > loadTimeout.count())
+            co_return false;
+        co_await QCoro::sleepFor(loadPoll);
+        if (request != latestRequest)
+            co_return false;
+    }
+    co_return player && request == latestRequest;
+}
+
 } // namespace
 
 QCoro::Task<> SoundUtil::playChaChing()
@@ -83,24 +101,19 @@ QCoro::Task<> SoundUtil::play(QUrl source)
             co_return;
         const int request = ++latestRequest;
         const QUrl playable = playableUrl(source);
+        // Replacing a source the player is still loading can deadlock Qt's
+        // GStreamer backend, so a new sound first waits for that load to end.
+        auto previousLoad = loadEnded(player, request);
+        if (!co_await previousLoad)
+            co_return;
         if (playable.isEmpty()) {
             player->stop();
             co_return;
         }
         player->setSource(playable);
-        // Polled: awaiting mediaStatusChanged with this QCoro version crashes
-        // when the status changes twice before the coroutine resumes.
-        QElapsedTimer loading;
-        loading.start();
-        while (player && player->mediaStatus() == QMediaPlayer::LoadingMedia) {
-            if (loading.elapsed() > loadTimeout.count())
-                co_return;
-            co_await QCoro::sleepFor(loadPoll);
-            if (request != latestRequest)
-                co_return;
-        }
+        auto load = loadEnded(player, request);
         // error() still reports a failure of an earlier source, so the status decides.
-        if (player && request == latestRequest && isLoaded(player->mediaStatus()))
+        if (co_await load && isLoaded(player->mediaStatus()))
             player->play();
     } catch (...) {
         // Sounds are a nicety; nothing to report.
