@@ -5,6 +5,12 @@
 TappableFrame::TappableFrame(QWidget *parent) : QFrame(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_StyledBackground);
+}
+
+TappableFrame::TappableFrame(std::function<void()> onTap, QWidget *parent) : TappableFrame(parent)
+{
+    connect(this, &TappableFrame::tapped, this, std::move(onTap));
 }
 
 void TappableFrame::mouseReleaseEvent(QMouseEvent *event)

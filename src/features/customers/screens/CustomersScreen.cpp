@@ -21,6 +21,7 @@
 #include "core/widgets/LazyListView.h"
 #include "core/widgets/ProgressIndicator.h"
 #include "core/widgets/PullToRefresh.h"
+#include "core/widgets/TappableFrame.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/customers/screens/CustomerScreenParts.h"
 #include "features/shared/providers/CustomerProviders.h"
@@ -251,15 +252,14 @@ QWidget *progressRowWidget(QWidget *parent)
 }
 
 // One customer in the credit dialog; a click opens the customer.
-class CreditRow : public QWidget
+class CreditRow : public TappableFrame
 {
 public:
     CreditRow(const CustomerModel &customer, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent), m_onTap(std::move(onTap))
+        : TappableFrame(std::move(onTap), parent)
     {
         setObjectName(QStringLiteral("creditRow"));
         setProperty("customerId", customer.id);
-        setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(4, 8, 4, 8);
         row->setSpacing(12);
@@ -282,16 +282,6 @@ public:
         usage->setObjectName(QStringLiteral("creditUsage"));
         row->addWidget(usage);
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 } // namespace

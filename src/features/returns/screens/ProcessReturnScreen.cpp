@@ -19,12 +19,12 @@
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/KeptWrite.h"
 #include "core/widgets/SnackBar.h"
+#include "core/widgets/TappableFrame.h"
 #include "core/widgets/WheelGuard.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/returns/models/ReturnCodes.h"
 #include "features/returns/providers/SaleReturnProviders.h"
 #include "features/returns/screens/ReturnScreenParts.h"
-#include "features/returns/screens/TappableFrame.h"
 #include "features/returns/services/SaleReturnFailure.h"
 
 #include <QComboBox>

@@ -20,12 +20,12 @@
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/PullToRefresh.h"
 #include "core/widgets/SnackBar.h"
+#include "core/widgets/TappableFrame.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/returns/models/ReturnCodes.h"
 #include "features/returns/models/ReturnFields.h"
 #include "features/returns/screens/ReturnReceiptDocument.h"
 #include "features/returns/screens/ReturnScreenParts.h"
-#include "features/returns/screens/TappableFrame.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -13,10 +13,10 @@
 #include "core/widgets/CentredPage.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/LazyListView.h"
+#include "core/widgets/TappableFrame.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/returns/providers/SaleReturnProviders.h"
 #include "features/returns/screens/ReturnScreenParts.h"
-#include "features/returns/screens/TappableFrame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

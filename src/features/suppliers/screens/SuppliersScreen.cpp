@@ -23,6 +23,7 @@
 #include "core/widgets/ProgressIndicator.h"
 #include "core/widgets/PullToRefresh.h"
 #include "core/widgets/SnackBar.h"
+#include "core/widgets/TappableFrame.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/suppliers/providers/SupplierProviders.h"
 #include "features/suppliers/screens/SupplierDetailDialog.h"
@@ -240,15 +241,14 @@ private:
 };
 
 // One supplier in the with-balance dialog; a click opens its detail.
-class BalanceRow : public QWidget
+class BalanceRow : public TappableFrame
 {
 public:
     BalanceRow(const SupplierModel &supplier, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent), m_onTap(std::move(onTap))
+        : TappableFrame(std::move(onTap), parent)
     {
         setObjectName(QStringLiteral("balanceRow"));
         setProperty("supplierId", supplier.id);
-        setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(4, 8, 4, 8);
         row->setSpacing(12);
@@ -264,16 +264,6 @@ public:
         balance->setObjectName(QStringLiteral("rowBalance"));
         row->addWidget(balance);
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 } // namespace
