@@ -2,9 +2,13 @@
 
 #include "core/theme/TextStyle.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace WidgetKit {
 
@@ -72,6 +76,21 @@ QVariantAnimation *progressAnimation(QObject *parent, int durationMs, QEasingCur
     QObject::connect(animation, &QVariantAnimation::valueChanged, parent,
                      [onValue = std::move(onValue)](const QVariant &value) { onValue(value.toReal()); });
     return animation;
+}
+
+QVariantAnimation *fadeIn(QWidget *widget, int durationMs, QEasingCurve::Type curve)
+{
+    auto *effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0);
+    widget->setGraphicsEffect(effect);
+    QPointer<QGraphicsOpacityEffect> shown(effect);
+    QVariantAnimation *fade = progressAnimation(widget, std::max(1, durationMs), curve, [shown](qreal t) {
+        if (shown)
+            shown->setOpacity(t);
+    });
+    QObject::connect(fade, &QVariantAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+    fade->start();
+    return fade;
 }
 
 bool animateTowards(QVariantAnimation *animation, bool forward)

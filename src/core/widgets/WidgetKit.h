@@ -38,6 +38,9 @@ QLabel *iconLabel(const QString &name, const QColor &color, int size, IconStyle 
 // A 0-to-1 animation owned by parent that calls back on every step.
 QVariantAnimation *progressAnimation(QObject *parent, int durationMs, QEasingCurve::Type curve,
                                      std::function<void(qreal)> onValue);
+// Fades the widget in from transparent, started at once; once opaque it is
+// drawn directly again (an effect costs on every frame). Owned by the widget.
+QVariantAnimation *fadeIn(QWidget *widget, int durationMs, QEasingCurve::Type curve);
 // Runs the animation from where it is towards 1 (forward) or 0. False when
 // it is already there, so nothing runs and no finished() will come.
 bool animateTowards(QVariantAnimation *animation, bool forward);

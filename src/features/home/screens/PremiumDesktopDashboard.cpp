@@ -16,7 +16,6 @@
 #include "features/home/screens/DashboardParts.h"
 #include "features/sale/providers/SaleProviders.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +24,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 using namespace WidgetKit;
 using namespace home_detail;
@@ -168,18 +166,7 @@ PremiumDesktopDashboard::PremiumDesktopDashboard(ProviderContainer &container, Q
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
 
-    m_fadeEffect = new QGraphicsOpacityEffect(page);
-    m_fadeEffect->setOpacity(0);
-    page->setGraphicsEffect(m_fadeEffect);
-    m_fadeController = progressAnimation(this, 300, QEasingCurve::OutQuart, [this](qreal t) {
-        if (m_fadeEffect)
-            m_fadeEffect->setOpacity(t);
-    });
-    connect(m_fadeController, &QVariantAnimation::finished, this, [page, this] {
-        page->setGraphicsEffect(nullptr); // drawn directly again once opaque
-        m_fadeEffect = nullptr;
-    });
-    m_fadeController->start();
+    fadeIn(page, 300, QEasingCurve::OutQuart);
 
     // The page shows the holders as they are on every change of any of them.
     const auto refreshAll = [this] {

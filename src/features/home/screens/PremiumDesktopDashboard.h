@@ -8,11 +8,9 @@
 class AuthNotifier;
 class DashboardStatsNotifier;
 class ProviderContainer;
-class QGraphicsOpacityEffect;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
-class QVariantAnimation;
 class SaleListNotifier;
 
 namespace home_detail {
@@ -81,6 +79,4 @@ private:
     QWidget *m_emptyState = nullptr;
     QWidget *m_viewAll = nullptr;
     QList<SaleModel> m_shownSales;
-    QGraphicsOpacityEffect *m_fadeEffect = nullptr;
-    QVariantAnimation *m_fadeController = nullptr;
 };

@@ -19,14 +19,12 @@
 #include "features/sale/providers/SaleProviders.h"
 #include "features/shared/providers/CatalogueProviders.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 using namespace inventory_detail;
 
@@ -80,7 +78,7 @@ PremiumDesktopInventoryScreen::PremiumDesktopInventoryScreen(ProviderContainer &
     connect(&m_stats, &ProviderHolder::changed, this, &PremiumDesktopInventoryScreen::_onStatsChanged);
     _onListChanged();
     _onStatsChanged();
-    _startFade();
+    WidgetKit::fadeIn(this, 300, QEasingCurve::OutCubic);
 
     QTimer::singleShot(0, this, [this] {
         m_list.loadProducts();
@@ -183,27 +181,6 @@ QWidget *PremiumDesktopInventoryScreen::_buildBody()
     m_body->addWidget(m_errorView);
     m_body->addWidget(m_emptyView);
     return m_body;
-}
-
-void PremiumDesktopInventoryScreen::_startFade()
-{
-    m_fadeEffect = new QGraphicsOpacityEffect(this);
-    m_fadeEffect->setOpacity(0.0);
-    setGraphicsEffect(m_fadeEffect);
-    m_fadeController = new QVariantAnimation(this);
-    m_fadeController->setStartValue(0.0);
-    m_fadeController->setEndValue(1.0);
-    m_fadeController->setDuration(300);
-    m_fadeController->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_fadeController, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        if (m_fadeEffect)
-            m_fadeEffect->setOpacity(value.toReal());
-    });
-    connect(m_fadeController, &QVariantAnimation::finished, this, [this] {
-        setGraphicsEffect(nullptr); // painting through an effect costs on every frame
-        m_fadeEffect = nullptr;
-    });
-    m_fadeController->start();
 }
 
 QString PremiumDesktopInventoryScreen::productCountText() const

@@ -18,8 +18,6 @@ class PullToRefresh;
 class SearchField;
 class QLabel;
 class QStackedWidget;
-class QVariantAnimation;
-class QGraphicsOpacityEffect;
 struct ProductModel;
 
 namespace inventory_detail {
@@ -64,7 +62,6 @@ private:
     QWidget *_buildHeader();
     QWidget *_buildFilterRow();
     QWidget *_buildBody();
-    void _startFade();
     void _onListChanged();
     void _onStatsChanged();
     void _onScroll(int position);
@@ -95,6 +92,4 @@ private:
     PullToRefresh *m_pullToRefresh = nullptr;
     ErrorView *m_errorView = nullptr;
     EmptyView *m_emptyView = nullptr;
-    QGraphicsOpacityEffect *m_fadeEffect = nullptr;
-    QVariantAnimation *m_fadeController = nullptr;
 };

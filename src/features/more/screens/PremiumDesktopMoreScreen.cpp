@@ -16,7 +16,6 @@
 #include "features/shared/providers/CustomerProviders.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -587,18 +586,7 @@ PremiumDesktopMoreScreen::PremiumDesktopMoreScreen(ProviderContainer &container,
     layout->addWidget(scroll);
 
     // The page fades in at once.
-    m_fadeEffect = new QGraphicsOpacityEffect(page);
-    m_fadeEffect->setOpacity(0);
-    page->setGraphicsEffect(m_fadeEffect);
-    m_fadeController = progressAnimation(this, 300, QEasingCurve::OutCubic, [this](qreal t) {
-        if (m_fadeEffect)
-            m_fadeEffect->setOpacity(t);
-    });
-    connect(m_fadeController, &QVariantAnimation::finished, this, [page, this] {
-        page->setGraphicsEffect(nullptr); // drawn directly again once opaque
-        m_fadeEffect = nullptr;
-    });
-    m_fadeController->start();
+    fadeIn(page, 300, QEasingCurve::OutCubic);
 
     connect(&m_auth, &ProviderHolder::changed, this, [this] { _onAuthChanged(); });
     connect(&m_stats, &ProviderHolder::changed, this, [this] { _updateQuickStats(); });

@@ -6,7 +6,6 @@
 class AuthNotifier;
 class DashboardStatsNotifier;
 class ProviderContainer;
-class QGraphicsOpacityEffect;
 class QVBoxLayout;
 class QVariantAnimation;
 struct CustomerModel;
@@ -45,6 +44,4 @@ private:
     QVBoxLayout *m_profileSlot = nullptr;
     QVBoxLayout *m_menuSlot = nullptr;
     QList<more_detail::QuickStatCard *> m_statCards;
-    QGraphicsOpacityEffect *m_fadeEffect = nullptr;
-    QVariantAnimation *m_fadeController = nullptr;
 };

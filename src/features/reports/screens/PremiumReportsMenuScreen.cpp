@@ -14,7 +14,6 @@
 #include "features/sale/providers/SaleProviders.h"
 #include "features/shared/providers/CatalogueProviders.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -142,17 +141,7 @@ PremiumReportsMenuScreen::PremiumReportsMenuScreen(ProviderContainer &container,
     layout->addWidget(new AdaptiveScaffold({.appBar = m_appBar, .body = scroll}));
 
     // The body fades in once, on creation.
-    m_opacity = new QGraphicsOpacityEffect(scroll);
-    scroll->setGraphicsEffect(m_opacity);
-    m_fade = new QVariantAnimation(this);
-    m_fade->setEasingCurve(QEasingCurve::OutCubic);
-    m_fade->setStartValue(0.0);
-    m_fade->setEndValue(1.0);
-    m_fade->setDuration(std::max(1, int(AppDurations::current().reportsMenuFade.count())));
-    connect(m_fade, &QVariantAnimation::valueChanged, m_opacity, [this](const QVariant &value) { m_opacity->setOpacity(value.toReal()); });
-    connect(m_fade, &QVariantAnimation::finished, scroll, [scroll] { scroll->setGraphicsEffect(nullptr); });
-    m_opacity->setOpacity(0.0);
-    m_fade->start();
+    m_fade = WidgetKit::fadeIn(scroll, int(AppDurations::current().reportsMenuFade.count()), QEasingCurve::OutCubic);
 
     connect(&m_container.read(saleListProvider), &ProviderHolder::changed, this, &PremiumReportsMenuScreen::_updateBanner);
     connect(&m_container.read(productListProvider), &ProviderHolder::changed, this, &PremiumReportsMenuScreen::_updateBanner);

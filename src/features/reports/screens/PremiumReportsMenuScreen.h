@@ -8,7 +8,6 @@
 
 class AppBar;
 class ProviderContainer;
-class QGraphicsOpacityEffect;
 class QLabel;
 class QVariantAnimation;
 
@@ -45,6 +44,5 @@ private:
     reports_menu_detail::StatTileFlow *m_tiles = nullptr;
     QList<reports_menu_detail::OverviewStat *> m_stats;
     QList<reports_menu_detail::ReportCardGrid *> m_grids;
-    QGraphicsOpacityEffect *m_opacity = nullptr;
     QVariantAnimation *m_fade = nullptr;
 };
