@@ -188,6 +188,12 @@ private slots:
         QTest::newRow("letters") << "Float" << "12x" << "" << "Invalid amount";
         QTest::newRow("zero") << "Float" << "0" << "" << "Must be positive";
         QTest::newRow("negative") << "Float" << "-5" << "" << "Must be positive";
+        QTest::newRow("the money limit") << "Float" << "10000000000000" << "" << "Invalid amount";
+        QTest::newRow("past 64 bits in hundredths") << "Float" << "100000000000000000" << "" << "Invalid amount";
+        QTest::newRow("exponent past the limit") << "Float" << "1e17" << "" << "Invalid amount";
+        QTest::newRow("negative past the limit") << "Float" << "-1e17" << "" << "Invalid amount";
+        QTest::newRow("not a number") << "Float" << "nan" << "" << "Invalid amount";
+        QTest::newRow("infinity") << "Float" << "inf" << "" << "Invalid amount";
     }
     void theEntryDialogChecksItsFields()
     {

@@ -70,6 +70,11 @@ private Q_SLOTS:
         QTest::newRow("letters") << "12abc" << "Please enter a valid number";
         QTest::newRow("zero") << "0" << "Amount must be greater than 0";
         QTest::newRow("negative") << "-5" << "Amount must be greater than 0";
+        QTest::newRow("the money limit") << "10000000000000" << "Please enter a valid number";
+        QTest::newRow("past 64 bits in hundredths") << "100000000000000000" << "Please enter a valid number";
+        QTest::newRow("exponent past the limit") << "1e17" << "Please enter a valid number";
+        QTest::newRow("not a number") << "nan" << "Please enter a valid number";
+        QTest::newRow("infinity") << "inf" << "Please enter a valid number";
     }
     void theAmountIsChecked()
     {

@@ -107,6 +107,45 @@ private Q_SLOTS:
         QCOMPARE(screen->amountInput()->errorText(), std::optional<QString>("Please enter amount received"));
     }
 
+    // Both fields keep digits only, so a huge amount is all they can let through.
+    void anAmountPastTheMoneyLimitIsUnreadable_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        for (const char *field : {"received", "split"}) {
+            QTest::addRow("%s, the limit", field) << field << "10000000000000";
+            QTest::addRow("%s, past 64 bits in hundredths", field) << field << "100000000000000000";
+        }
+    }
+    void anAmountPastTheMoneyLimitIsUnreadable()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        PaymentScreen *screen = fx.openCheckout();
+        if (field == "received") {
+            fx.tap(screen->methodChip(PaymentMethod::cash));
+            CheckoutFixture::type(screen->amountInput(), text);
+            QCOMPARE(screen->amountInput()->text(), text);
+            QCOMPARE(screen->changeText(), QString());
+            fx.complete(screen);
+            QCOMPARE(screen->amountInput()->errorText(), std::optional<QString>("Please enter a valid amount"));
+        } else {
+            fx.tap(screen->splitSwitch());
+            QPointer<AppDialog> dialog = screen->_showAddSplitPaymentDialog(PaymentMethod::cash);
+            auto *amount = dialog->findChild<CustomInput *>("splitAmount");
+            CheckoutFixture::type(amount, text);
+            QCOMPARE(amount->text(), text);
+            dialog->action("Add")->click();
+            QCoreApplication::processEvents();
+            QCOMPARE(fx.snackText(), QString("Please enter a valid amount"));
+            QVERIFY(dialog && !dialog->isFinished());
+            QVERIFY(screen->splitPayments().isEmpty());
+        }
+        QCOMPARE(fx.salePosts().size(), 0);
+    }
+
     void aMethodOtherThanCashHidesTheFieldAndPaysTheTotal_data()
     {
         QTest::addColumn<int>("method");

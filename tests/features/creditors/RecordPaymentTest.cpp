@@ -137,6 +137,31 @@ private slots:
         QVERIFY(f.sheetOpen());
     }
 
+    // The field takes any text; a creditor owing more than the limit shows the
+    // amount is refused as unreadable, not compared with the balance.
+    void anAmountPastTheMoneyLimitIsRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the limit") << "10000000000000";
+        QTest::newRow("past 64 bits in hundredths") << "100000000000000000";
+        QTest::newRow("exponent") << "1e17";
+        QTest::newRow("not a number") << "nan";
+        QTest::newRow("infinity") << "inf";
+    }
+    void anAmountPastTheMoneyLimitIsRefused()
+    {
+        QFETCH(QString, text);
+        CreditorFixture f;
+        const QString id = f.addCreditor(QStringLiteral("Ann"), QStringLiteral("1000000000000000000.00"));
+        RecordPaymentSheet *sheet = openSheet(f, id);
+        sheet->amountInput()->setText(text);
+        QCOMPARE(sheet->amountInput()->text(), text);
+        sheet->saveButton()->click();
+        QCOMPARE(errorUnder(sheet->amountInput()), QStringLiteral("Please enter a valid amount"));
+        QCOMPARE(f.backend().requestCount("POST", "/customers/" + id + "/update_credit/"), 0);
+        QVERIFY(f.sheetOpen());
+    }
+
     void aServerErrorKeepsTheSheetOpenAndTheKey()
     {
         CreditorFixture f;

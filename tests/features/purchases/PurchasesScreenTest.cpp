@@ -228,6 +228,33 @@ private Q_SLOTS:
         QTRY_COMPARE(PurchaseScreenFixture::figure(f.card(purchase), "Balance"), QStringLiteral("UGX 11,000"));
     }
 
+    // The amount is not compared with the balance, so only the money limit stops these.
+    void anAmountPastTheMoneyLimitIsRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the limit") << "10000000000000";
+        QTest::newRow("past 64 bits in hundredths") << "100000000000000000";
+        QTest::newRow("exponent") << "1e17";
+        QTest::newRow("not a number") << "nan";
+        QTest::newRow("infinity") << "inf";
+    }
+    void anAmountPastTheMoneyLimitIsRefused()
+    {
+        QFETCH(QString, text);
+        PurchaseScreenFixture f;
+        const Json purchase = pendingPurchase(f);
+        f.open();
+        QTRY_COMPARE(f.cards().size(), 1);
+        auto *dialog = f.choose<RecordPaymentDialog>(purchase, QStringLiteral("Record Payment"));
+        QVERIFY(dialog);
+        dialog->amountInput()->setText(text);
+        QCOMPARE(dialog->amountInput()->text(), text);
+        f.press(dialog->action(QStringLiteral("Record Payment")));
+        QCOMPARE(f.snackText(), QStringLiteral("Enter a valid amount"));
+        QCOMPARE(f.topDialog<RecordPaymentDialog>(), dialog);
+        QCOMPARE(f.posts(purchase, "record-payment/").size(), 0);
+    }
+
     void aRefusedPaymentKeepsTheDialog()
     {
         PurchaseScreenFixture f;

@@ -80,6 +80,11 @@ private Q_SLOTS:
                                                   << "Payments cannot exceed the sale total";
         QTest::newRow("a cent above the total") << "split" << -1.0 << "" << "" << "cash:300.31 card:600.60"
                                                 << 900.90 << "Payments cannot exceed the sale total";
+        QTest::newRow("a payment past 64 bits in hundredths")
+            << "split" << -1.0 << "c-1" << "Grace" << "cash:100000000000000000" << 1000.0
+            << "Payments cannot exceed the sale total";
+        QTest::newRow("cash past the money limit") << "cash" << 1e17 << "" << "" << "" << 1000.0
+                                                   << "Insufficient payment amount";
         QTest::newRow("balance without a customer")
             << "split" << -1.0 << "" << "Grace" << "card:600 credit:400" << 1000.0
             << "Select a customer before leaving a payment balance.";

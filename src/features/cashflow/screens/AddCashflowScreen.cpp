@@ -11,6 +11,7 @@
 #include "core/utils/DecimalText.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
+#include "core/utils/Money.h"
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/CaptionedField.h"
@@ -49,7 +50,7 @@ std::optional<QString> checkAmount(const QString &text)
     if (trimmed.isEmpty())
         return QObject::tr("Please enter amount");
     const std::optional<double> amount = readDecimalText(trimmed);
-    if (!amount)
+    if (!amount || !Money::cents(*amount))
         return QObject::tr("Please enter a valid number");
     if (*amount <= 0)
         return QObject::tr("Amount must be greater than 0");

@@ -6,6 +6,7 @@
 #include "core/utils/DecimalText.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
+#include "core/utils/Money.h"
 #include "core/utils/UncaughtErrors.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
@@ -143,7 +144,7 @@ std::optional<QString> RecordPaymentSheet::validateAmount(const QString &text, d
     if (trimmed.isEmpty())
         return QStringLiteral("Please enter an amount");
     const std::optional<double> amount = readDecimalText(trimmed);
-    if (!amount || !std::isfinite(*amount) || *amount <= 0)
+    if (!amount || !Money::cents(*amount) || *amount <= 0)
         return QStringLiteral("Please enter a valid amount");
     if (*amount > payableOf(currentCredit))
         return QStringLiteral("Amount exceeds outstanding balance");

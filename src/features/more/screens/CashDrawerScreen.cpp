@@ -13,6 +13,7 @@
 #include "core/utils/DecimalText.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
+#include "core/utils/Money.h"
 #include "core/utils/UncaughtErrors.h"
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppDialog.h"
@@ -538,7 +539,7 @@ QCoro::Task<> CashDrawerScreen::_showCashflowDialog(bool moneyIn)
                                         if (text.isEmpty())
                                             return QStringLiteral("Required");
                                         const std::optional<double> value = readDecimalText(text);
-                                        if (!value || !std::isfinite(*value))
+                                        if (!value || !Money::cents(*value))
                                             return QStringLiteral("Invalid amount");
                                         if (*value <= 0)
                                             return QStringLiteral("Must be positive");

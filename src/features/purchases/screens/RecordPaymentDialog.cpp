@@ -4,6 +4,7 @@
 #include "core/theme/AppTypography.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
+#include "core/utils/Money.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/KeptWrite.h"
 #include "core/widgets/SnackBar.h"
@@ -48,7 +49,7 @@ RecordPaymentDialog::RecordPaymentDialog(QWidget *context, PurchaseListNotifier 
 QCoro::Task<> RecordPaymentDialog::_submit()
 {
     const double amount = decimalOf(m_amount->text());
-    if (amount <= 0) {
+    if (amount <= 0 || !Money::cents(amount)) {
         SnackBar::error(this, QStringLiteral("Enter a valid amount"));
         co_return;
     }

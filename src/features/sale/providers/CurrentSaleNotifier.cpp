@@ -3,6 +3,7 @@
 #include "core/services/LocationService.h"
 #include "core/services/NotificationServiceProvider.h"
 #include "core/utils/ErrorMessages.h"
+#include "core/utils/Money.h"
 #include "features/auth/providers/AuthProviders.h"
 #include "features/sale/models/PriceChangedException.h"
 #include "features/sale/services/SaleService.h"
@@ -10,12 +11,6 @@
 #include <cmath>
 
 namespace {
-
-// Money compared in hundredths: 300.30 + 600.60 is 900.9000000000001.
-qint64 cents(double amount)
-{
-    return std::llround(amount * 100.0);
-}
 
 bool isBlank(const std::optional<QString> &text)
 {
@@ -113,7 +108,8 @@ QCoro::Task<std::optional<SaleModel>> CurrentSaleNotifier::processSale(QList<Sal
             _refuse(QStringLiteral("Please select or add a creditor for credit sales"));
             co_return std::nullopt;
         }
-    } else if (!current.amountPaid || cents(*current.amountPaid) < cents(total)) {
+    } else if (!current.amountPaid
+               || Money::compare(*current.amountPaid, total).value_or(std::strong_ordering::less) < 0) {
         _refuse(QStringLiteral("Insufficient payment amount"));
         co_return std::nullopt;
     }
@@ -138,11 +134,13 @@ QCoro::Task<std::optional<SaleModel>> CurrentSaleNotifier::processSaleWithSplitP
         }
     }
     const bool hasCustomer = !isBlank(state().customerId);
-    if (cents(paid) > cents(total)) {
+    // An amount past the money limit counts as more than any total.
+    const std::optional<std::strong_ordering> paidAgainstTotal = Money::compare(paid, total);
+    if (!paidAgainstTotal || *paidAgainstTotal > 0) {
         _refuse(QStringLiteral("Payments cannot exceed the sale total"));
         co_return std::nullopt;
     }
-    if (cents(paid) < cents(total) && !hasCustomer) {
+    if (*paidAgainstTotal < 0 && !hasCustomer) {
         _refuse(QStringLiteral("Select a customer before leaving a payment balance."));
         co_return std::nullopt;
     }

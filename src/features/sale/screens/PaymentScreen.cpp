@@ -8,6 +8,7 @@
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/HapticsUtil.h"
+#include "core/utils/Money.h"
 #include "core/utils/SoundUtil.h"
 #include "core/utils/UncaughtErrors.h"
 #include "core/utils/Validators.h"
@@ -234,10 +235,10 @@ QWidget *PaymentScreen::_buildAmountSection()
              if (text.isEmpty())
                  return QStringLiteral("Please enter amount received");
              const auto amount = readAmount(text);
-             if (!amount)
+             if (!amount || !Money::cents(*amount))
                  return QStringLiteral("Please enter a valid amount");
              const double total = m_cart.state().total();
-             if (cents(*amount) < cents(total))
+             if (!covers(*amount, total))
                  return QStringLiteral("Amount must be at least ") + Formatters::currency(total);
              return std::nullopt;
          },
@@ -366,7 +367,7 @@ void PaymentScreen::_refreshMethods()
     if (m_isSplitPayment)
         m_paymentsCard->setPayments(m_splitPayments, total);
     m_amountSection->setVisible(!m_isSplitPayment && sale.selectedPaymentMethod == PaymentMethod::cash);
-    const bool covered = sale.amountPaid && cents(*sale.amountPaid) >= cents(total);
+    const bool covered = sale.amountPaid && covers(*sale.amountPaid, total);
     m_changeBox->setVisible(covered);
     m_change->setText(Formatters::currency(sale.getChange(total)));
 }
@@ -436,7 +437,7 @@ ModalOverlay *PaymentScreen::_showQuickAmounts(double total)
         auto *line = new QHBoxLayout;
         line->addWidget(row);
         line->addStretch();
-        if (cents(amount) >= cents(total)) {
+        if (covers(amount, total)) {
             QLabel *change = WidgetKit::textLabel(QStringLiteral("Change: ") + Formatters::currency(amount - total),
                                                   AppTypography::bodyMedium().withWeight(600).font(),
                                                   AppColors::positiveStrong, sheet);
@@ -483,10 +484,17 @@ AppDialog *PaymentScreen::_showAddSplitPaymentDialog(PaymentMethod method)
     dialog->addAction(
         QStringLiteral("Add"),
         [self, dialog, amount, reference, method, remaining] {
-            const auto value = readAmount(amount->text());
-            if (!self || !value || cents(*value) <= 0)
+            if (!self)
                 return;
-            if (cents(*value) > cents(remaining)) {
+            const auto value = readAmount(amount->text());
+            const std::optional<qint64> hundredths = value ? Money::cents(*value) : std::nullopt;
+            if (!hundredths) {
+                SnackBar::error(self, QStringLiteral("Please enter a valid amount"));
+                return;
+            }
+            if (*hundredths <= 0)
+                return;
+            if (!covers(remaining, *value)) {
                 SnackBar::error(self, QStringLiteral("Amount exceeds remaining ") + Formatters::currency(remaining));
                 return;
             }
@@ -618,7 +626,7 @@ QCoro::Task<> PaymentScreen::_processSale()
             _refuse(QStringLiteral("Please select a payment method"));
             co_return;
         }
-        if (!sale.amountPaid || cents(*sale.amountPaid) < cents(cart.total())) {
+        if (!sale.amountPaid || !covers(*sale.amountPaid, cart.total())) {
             _refuse(QStringLiteral("Insufficient payment amount"));
             co_return;
         }

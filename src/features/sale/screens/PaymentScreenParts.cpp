@@ -6,6 +6,7 @@
 #include "core/theme/AppTypography.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/HapticsUtil.h"
+#include "core/utils/Money.h"
 #include "core/widgets/WidgetKit.h"
 
 #include <QHBoxLayout>
@@ -19,9 +20,9 @@
 
 namespace payment_detail {
 
-qint64 cents(double amount)
+bool covers(double paid, double total)
 {
-    return std::llround(amount * 100.0);
+    return Money::compare(paid, total).value_or(std::strong_ordering::less) >= 0;
 }
 
 QString wholeNumber(double amount)
@@ -44,8 +45,9 @@ QList<double> quickAmounts(double total)
     const double thousands = std::ceil(total / 1000.0) * 1000.0;
     QList<double> amounts;
     for (double amount : {total, hundreds, hundreds + 500.0, hundreds + 1000.0, thousands, thousands + 1000.0}) {
-        const bool known = std::any_of(amounts.cbegin(), amounts.cend(),
-                                       [amount](double other) { return cents(other) == cents(amount); });
+        const bool known = std::any_of(amounts.cbegin(), amounts.cend(), [amount](double other) {
+            return Money::compare(other, amount) == std::strong_ordering::equal;
+        });
         if (!known)
             amounts.append(amount);
     }
@@ -63,7 +65,12 @@ double paidInSplits(const QList<PaymentSplit> &splits)
 
 double remainingAmount(double total, const QList<PaymentSplit> &splits)
 {
-    return double(std::max<qint64>(0, cents(total) - cents(paidInSplits(splits)))) / 100.0;
+    // Nothing remains to be paid once the splits reach past the money limit.
+    const std::optional<qint64> due = Money::cents(total);
+    const std::optional<qint64> paid = Money::cents(paidInSplits(splits));
+    if (!due || !paid)
+        return 0.0;
+    return double(std::max<qint64>(0, *due - *paid)) / 100.0;
 }
 
 namespace {
@@ -213,7 +220,7 @@ void PaymentsCard::setPayments(const QList<PaymentSplit> &splits, double total)
         delete item;
     }
     const double paid = paidInSplits(splits);
-    const bool covered = cents(paid) >= cents(total);
+    const bool covered = covers(paid, total);
     m_paidColor = covered ? AppColors::positiveStrong : AppColors::primary;
     m_paid->setText(Formatters::currency(paid) + QStringLiteral(" / ") + Formatters::currency(total));
     WidgetKit::setTextColor(m_paid, m_paidColor);
@@ -228,10 +235,10 @@ void PaymentsCard::setPayments(const QList<PaymentSplit> &splits, double total)
         m_rows->addWidget(_row(splits.at(index), index));
 
     const double remaining = remainingAmount(total, splits);
-    m_remainingBox->setVisible(!splits.isEmpty() && cents(remaining) > 0);
+    m_remainingBox->setVisible(!splits.isEmpty() && remaining > 0.0);
     m_remaining->setText(Formatters::currency(remaining));
     m_completeBox->setVisible(covered);
-    const bool over = cents(paid) > cents(total);
+    const bool over = Money::compare(paid, total).value_or(std::strong_ordering::less) > 0;
     m_change->setVisible(over);
     m_change->setText(over ? QStringLiteral("Change: ") + Formatters::currency(paid - total) : QString());
 }

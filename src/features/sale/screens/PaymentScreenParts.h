@@ -18,8 +18,9 @@ class QVBoxLayout;
 
 namespace payment_detail {
 
-// Money is compared in hundredths: 300.30 + 600.60 is 900.9000000000001.
-qint64 cents(double amount);
+// Whether `paid` reaches `total`, compared in hundredths; an amount past the
+// money limit reaches nothing.
+bool covers(double paid, double total);
 // The amount rounded to a whole number, as typed into a field ("12345").
 QString wholeNumber(double amount);
 // A field's text as a number, or none when it does not read as one.
