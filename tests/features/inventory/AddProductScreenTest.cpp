@@ -1,6 +1,7 @@
 #include "InventoryFixture.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/services/ApiClientProvider.h"
 #include "core/scanner/BarcodeScannerView.h"
 #include "core/services/OfflineQueueService.h"
 #include "core/utils/Clock.h"
@@ -352,6 +353,37 @@ private Q_SLOTS:
         QCOMPARE(screen->selectedCategoryId(), QStringLiteral("5"));
         QTRY_COMPARE(screen->categoryBlock()->currentText(), QStringLiteral("Stationery"));
         QCOMPARE(f.fx.backend.requestCount("GET", "/categories/"), 2);
+    }
+
+    // The quick-create dialogs belong to the window, so they can outlive the form.
+    void aQuickCreateAnsweredAfterTheFormClosedSendsNothing_data()
+    {
+        QTest::addColumn<QString>("block");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("category") << "category" << "/categories/";
+        QTest::newRow("unit") << "unit" << "/units/";
+    }
+    void aQuickCreateAnsweredAfterTheFormClosedSendsNothing()
+    {
+        QFETCH(QString, block);
+        QFETCH(QString, path);
+        InventoryFixture f;
+        auto *screen = f.show<AddProductScreen>();
+        ChoiceBlock *choices = block == "category" ? screen->categoryBlock() : screen->unitBlock();
+        QTRY_VERIFY(choices->mode() == ChoiceBlock::Mode::choices);
+        choices->addButton()->click();
+        QPointer<AppDialog> dialog = topDialog(screen);
+        QVERIFY(dialog);
+        for (CustomInput *input : dialog->panel()->findChildren<CustomInput *>())
+            input->setText(QStringLiteral("Crate"));
+
+        delete screen;
+        QVERIFY(dialog);
+        dialog->action("CREATE")->click();
+        QTRY_VERIFY(!dialog);
+        // A round trip begun after the answer: a create sent on it would have arrived by its end.
+        testing::await(f.fx.container.read(apiClientProvider).get(path));
+        QCOMPARE(f.fx.backend.requestCount("POST", path), 0);
     }
 
     void aConfirmedScanSetsTheBarcode()

@@ -420,7 +420,7 @@ QCoro::Task<> AddProductScreen::_showAddCategoryDialog()
     QString descriptionText;
     AppDialog *dialog = categoryDialog(this, nameText, descriptionText).dialog;
     const int answer = co_await dialog->answer();
-    if (answer != 1 || nameText.isEmpty())
+    if (!self || answer != 1 || nameText.isEmpty())
         co_return;
 
     ProviderContainer &container = m_container;
@@ -446,7 +446,7 @@ QCoro::Task<> AddProductScreen::_showAddUnitDialog()
     QString symbolText;
     AppDialog *dialog = unitDialog(this, nameText, symbolText).dialog;
     const int answer = co_await dialog->answer();
-    if (answer != 1 || nameText.isEmpty() || symbolText.isEmpty())
+    if (!self || answer != 1 || nameText.isEmpty() || symbolText.isEmpty())
         co_return;
 
     ProviderContainer &container = m_container;
