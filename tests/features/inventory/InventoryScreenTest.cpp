@@ -332,6 +332,41 @@ private Q_SLOTS:
         QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), listLoads + (reloads ? 1 : 0));
     }
 
+    // A sign-out drops the product list while the upload runs: the finished
+    // import must leave the dropped list alone.
+    void anImportFinishingAfterSignOutLeavesTheDroppedListAlone()
+    {
+        InventoryFixture f;
+        FakeFilePicker picker;
+        QTemporaryDir folder;
+        const QString path = folder.filePath("products.xlsx");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1024, 'x'));
+        file.close();
+        picker.answers = {path};
+        f.fx.backend.scriptOnce("POST", "/products/import-excel/",
+                                BackendReply::json(200, {{"success", true}, {"created", 1}, {"updated", 0}}).held());
+        auto *screen = f.show<PremiumDesktopInventoryScreen>();
+        QTRY_COMPARE(cardsOf(screen).size(), 9);
+        QTest::mouseClick(screen->importButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.fx.backend.heldRequestCount(), 1);
+        QPointer<ImportExcelDialog> dialog = importDialogOf(screen);
+        QVERIFY(dialog);
+
+        // As at sign-out: the page goes, then the shop's holders.
+        QPointer<ProductListNotifier> dropped(&f.list());
+        delete screen;
+        f.fx.container.dropShopData();
+        QTRY_VERIFY(!dropped);
+        const int listLoads = f.fx.backend.requestCount("GET", "/products/");
+
+        f.fx.backend.releaseHeldRequests();
+        QTRY_COMPARE(dialog->titleText(), QStringLiteral("Import Complete"));
+        QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), listLoads);
+        QVERIFY(!f.fx.container.exists(productListProvider));
+    }
+
     void cancellingTheFileDialogImportsNothing()
     {
         InventoryFixture f;

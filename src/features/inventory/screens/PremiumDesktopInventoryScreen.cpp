@@ -290,13 +290,15 @@ QCoro::Task<> PremiumDesktopInventoryScreen::_showImportExcelDialog()
     m_importProgress = progress;
     (new ImportExcelDialog(this, progress))->open();
 
-    ProductListNotifier &list = m_list;
+    // The list outlives the screen, but a sign-out during the upload drops it.
+    QPointer<ProductListNotifier> list(&m_list);
     ProductService &products = m_products;
     try {
         const Json result = co_await products.importProductsFromExcel(
             *path, [progress](double value) { progress->setProgress(value); });
         if (json::member(result, "success") == Json(true)) {
-            list.loadProducts();
+            if (list)
+                list->loadProducts();
             progress->setResult(result);
         } else {
             const std::optional<QString> message = json::optString(result, "message");
