@@ -253,6 +253,93 @@ private Q_SLOTS:
         QCOMPARE(fx.snackText(), QString());
     }
 
+    // A sign-out deletes the basket and checkout holders while the sale is on
+    // the wire; its answer still settles that shop's saved basket, through the
+    // basket holder when the shop is signed in again by then.
+    void aSaleAnsweredAfterSignOutEmptiesTheShopsBasket_data()
+    {
+        QTest::addColumn<bool>("signedInAgain");
+        QTest::newRow("answered while signed out") << false;
+        QTest::newRow("answered after signing in again") << true;
+    }
+
+    void aSaleAnsweredAfterSignOutEmptiesTheShopsBasket()
+    {
+        QFETCH(bool, signedInAgain);
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        fx.net.backend.scriptOnce("POST", "/sales/", BackendReply::route().held());
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        QTest::mouseClick(screen->completeButton(), Qt::LeftButton);
+        QTRY_COMPARE(fx.net.backend.heldRequestCount(), 1);
+        fx.host->pop();
+        fx.signOut();
+        if (signedInAgain)
+            QCOMPARE(fx.cart().state().items.size(), 1); // the till shows the lines on the wire
+
+        fx.net.backend.releaseHeldRequests();
+        QTRY_VERIFY(!fx.savedRequestId());
+        QCOMPARE(fx.sales->size(), 1);
+        QVERIFY(fx.cart().state().items.isEmpty());
+        QCOMPARE(fx.savedBasket(), QString::fromUtf8(json::dump(pos::CartState{}.toJson())));
+    }
+
+    // The cashier changed the basket after signing in again: a late answer
+    // for the basket sent leaves the new one alone.
+    void aLateAnswerKeepsABasketChangedSince()
+    {
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        fx.net.backend.scriptOnce("POST", "/sales/", BackendReply::route().held());
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        QTest::mouseClick(screen->completeButton(), Qt::LeftButton);
+        QTRY_COMPARE(fx.net.backend.heldRequestCount(), 1);
+        fx.host->pop();
+        fx.signOut();
+        fx.putInBasket(fx.addProduct(QStringLiteral("Bar Soap"), "50.00"));
+
+        fx.net.backend.releaseHeldRequests();
+        QTRY_VERIFY(!fx.savedRequestId());
+        QCOMPARE(fx.sales->size(), 1);
+        QCOMPARE(fx.cart().state().items.size(), 2);
+        QCOMPARE(fx.savedBasket(), QString::fromUtf8(json::dump(fx.cart().state().toJson())));
+    }
+
+    // A sale whose answer was lost while signed out is not lost: the basket
+    // and its request id come back with the shop, and the next checkout of
+    // that basket records the same sale.
+    void aSaleLostAcrossSignOutIsRetriedAsTheSameSale()
+    {
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        AppDurations::current().receiveTimeout = std::chrono::milliseconds(300);
+        fx.net.backend.scriptOnce("POST", "/sales/", BackendReply::route().held());
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        QTest::mouseClick(screen->completeButton(), Qt::LeftButton);
+        QTRY_COMPARE(fx.net.backend.heldRequestCount(), 1);
+        fx.host->pop();
+        fx.signOut();
+        QTRY_COMPARE(fx.net.backend.heldRequestCount(), 0); // the client gave up waiting
+        QCOMPARE(fx.sales->size(), 1);
+
+        const QString firstId = json::stringOr(fx.lastSaleBody(), "client_request_id");
+        QCOMPARE(fx.savedRequestId(), std::optional(firstId));
+        QCOMPARE(fx.cart().state().items.size(), 1);
+        QCOMPARE(fx.cart().state().items.front().quantity, qint64(10));
+        screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        fx.complete(screen);
+        QVERIFY(fx.host->location().startsWith("/receipt/"));
+        QCOMPARE(fx.salePosts().size(), 2);
+        QCOMPARE(json::stringOr(fx.lastSaleBody(), "client_request_id"), firstId);
+        QCOMPARE(fx.sales->size(), 1);
+        QVERIFY(fx.cart().state().items.isEmpty());
+        QVERIFY(!fx.savedRequestId());
+    }
+
     void aRetryAfterALostReplyRecordsNothingNew()
     {
         CheckoutFixture fx;

@@ -634,7 +634,6 @@ QCoro::Task<> PaymentScreen::_processSale()
         items.append(item.toSaleItemModel());
     const double discount = cart.globalDiscountAmount();
     QPointer<PaymentScreen> self(this);
-    QPointer<pos::CartNotifier> basket(&m_cart);
     QPointer<CurrentSaleNotifier> checkout(&m_sale);
     CurrentSaleNotifier &notifier = m_sale;
     std::optional<SaleModel> recorded;
@@ -645,9 +644,7 @@ QCoro::Task<> PaymentScreen::_processSale()
     const auto shown = [&self] { return self && self->isVisible(); };
 
     if (recorded) {
-        // A recorded sale empties its basket even when the screen was left.
-        if (basket)
-            basket->clearCart();
+        // The checkout has emptied the basket, whether or not the screen is still shown.
         if (!shown())
             co_return;
         HapticsUtil::success();
