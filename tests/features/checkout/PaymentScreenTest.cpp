@@ -2,10 +2,13 @@
 #include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/utils/Formatters.h"
+#include "features/sale/screens/UnsettledSaleNotice.h"
 #include "support/TestRunner.h"
 
 #include <QLabel>
 #include <QTest>
+
+Q_DECLARE_METATYPE(BackendReply)
 
 // The checkout against the backend double: one method, its checks, and
 // what a completed, refused or lost sale leaves behind.
@@ -338,6 +341,60 @@ private Q_SLOTS:
         QCOMPARE(fx.sales->size(), 1);
         QVERIFY(fx.cart().state().items.isEmpty());
         QVERIFY(!fx.savedRequestId());
+    }
+
+    // A failure that may have left the sale recorded keeps its red message and
+    // adds a lasting warning above Complete Sale; a refusal does not.
+    void anUnknownOutcomeWarnsAboveCompleteSale_data()
+    {
+        QTest::addColumn<BackendReply>("reply");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("no answer in time") << BackendReply::route().held() << true;
+        QTest::newRow("server error") << BackendReply::detail(502, "Bad gateway") << true;
+        QTest::newRow("unreadable 2xx") << BackendReply::html(201, "<html>ok</html>") << true;
+        QTest::newRow("refused") << BackendReply::detail(400, "Invalid sale") << false;
+    }
+
+    void anUnknownOutcomeWarnsAboveCompleteSale()
+    {
+        QFETCH(BackendReply, reply);
+        QFETCH(bool, warns);
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        AppDurations::current().receiveTimeout = std::chrono::milliseconds(300);
+        fx.net.backend.scriptOnce("POST", "/sales/", reply);
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        QVERIFY(!screen->unsettledNotice()->isVisible());
+        fx.complete(screen);
+
+        QCOMPARE(fx.snackColor(), AppTheme::errorColor);
+        UnsettledSaleNotice *notice = screen->unsettledNotice();
+        QCOMPARE(notice->isVisible(), warns);
+        if (!warns)
+            return;
+        QCOMPARE(notice->message(),
+                 QString("The sale may already be recorded. Check Sales History before changing the basket."));
+        QTRY_VERIFY(notice->mapTo(screen, QPoint(0, notice->height())).y()
+                    <= screen->completeButton()->mapTo(screen, QPoint(0, 0)).y());
+
+        // Pressed again on the same basket: the sale completes and the warning goes.
+        fx.complete(screen);
+        QVERIFY(fx.host->location().startsWith("/receipt/"));
+        QVERIFY(!fx.checkout().mayBeRecorded(fx.cart().state()));
+    }
+
+    void aChangedBasketEndsTheWarning()
+    {
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        fx.net.backend.scriptOnce("POST", "/sales/", BackendReply::detail(503, "Unavailable"));
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        fx.complete(screen);
+        QVERIFY(screen->unsettledNotice()->isVisible());
+        fx.putInBasket(fx.addProduct(QStringLiteral("Bar Soap"), "50.00"));
+        QVERIFY(!screen->unsettledNotice()->isVisible());
     }
 
     void aRetryAfterALostReplyRecordsNothingNew()

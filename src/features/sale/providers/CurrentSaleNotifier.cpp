@@ -35,6 +35,16 @@ QString basketText(const QList<SaleItemModel> &items, double discount)
     return QString::fromUtf8(json::dump(Json{{"items", std::move(lines)}, {"discount", discount}}));
 }
 
+// The sale lines the checkout sends for a basket.
+QList<SaleItemModel> saleItemsOf(const pos::CartState &cart)
+{
+    QList<SaleItemModel> items;
+    items.reserve(cart.items.size());
+    for (const pos::CartItem &item : cart.items)
+        items.append(item.toSaleItemModel());
+    return items;
+}
+
 Json paymentEntry(const PaymentSplit &split)
 {
     Json entry{{"payment_method", json::toStd(split.method.apiValue())}, {"amount", split.amount}};
@@ -165,6 +175,14 @@ QCoro::Task<std::optional<SaleModel>> CurrentSaleNotifier::processSaleWithSplitP
     for (const PaymentSplit &split : paying)
         entries.append(paymentEntry(split));
     co_return co_await _recordSale(std::move(items), discount, method, paid, std::move(entries));
+}
+
+bool CurrentSaleNotifier::mayBeRecorded(const pos::CartState &cart) const
+{
+    // Checked on every basket change: the basket's text is built only while an id is kept.
+    if (state().isProcessing || cart.items.isEmpty() || !m_requestId.kept())
+        return false;
+    return m_requestId.isKeptFor(basketText(saleItemsOf(cart), cart.globalDiscountAmount()));
 }
 
 // Nothing of this holder is used once the sale is sent: a sign-out may delete

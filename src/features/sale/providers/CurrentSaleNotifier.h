@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/ProviderHolder.h"
+#include "features/sale/models/CartState.h"
 #include "features/sale/models/PaymentSplit.h"
 #include "features/sale/models/SaleItemModel.h"
 #include "features/sale/providers/CurrentSaleState.h"
@@ -54,6 +55,10 @@ public:
     QCoro::Task<std::optional<SaleModel>> processSaleWithSplitPayments(QList<SaleItemModel> items,
                                                                        QList<PaymentSplit> splits, double discount,
                                                                        double total);
+
+    // Whether a sale of this basket may already be recorded: its last attempt
+    // ended without a known outcome and the basket has not changed since.
+    bool mayBeRecorded(const pos::CartState &cart) const;
 
 private:
     QCoro::Task<std::optional<SaleModel>> _recordSale(QList<SaleItemModel> items, double discount,

@@ -28,6 +28,7 @@
 #include "features/sale/providers/SaleProviders.h"
 #include "features/sale/screens/CreditorSelectionSheet.h"
 #include "features/sale/screens/PaymentScreenParts.h"
+#include "features/sale/screens/UnsettledSaleNotice.h"
 #include "features/shared/providers/CustomerProviders.h"
 #include "features/shared/services/CustomerService.h"
 
@@ -47,6 +48,7 @@ QCoro::Task<> finishedTask()
     co_return;
 }
 constexpr int offlineSaleMs = 3000;
+constexpr int unsettledNoticeWidth = 360;
 
 QString methodChipIcon(PaymentMethod method)
 {
@@ -87,10 +89,10 @@ PaymentScreen::PaymentScreen(ProviderContainer &container, QWidget *parent)
                                    router->pop();
                            }});
     QWidget *body = _buildBody();
-    m_completeButton = _buildCompleteButton();
+    QWidget *actions = _buildFloatingActions();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AdaptiveScaffold(m_appBar, body, m_completeButton, this));
+    layout->addWidget(new AdaptiveScaffold(m_appBar, body, actions, this));
 
     const double total = m_cart.state().total();
     m_amountInput->setText(wholeNumber(total));
@@ -296,6 +298,21 @@ QWidget *PaymentScreen::_buildCustomerSection()
     column->addWidget(m_customerPhone);
     m_customerSection = new ExpandableSection(QStringLiteral("Customer Details (Optional)"), content, this);
     return m_customerSection;
+}
+
+// "Complete Sale" with the warning of a sale that may already be recorded above it.
+QWidget *PaymentScreen::_buildFloatingActions()
+{
+    auto *actions = new QWidget;
+    auto *column = new QVBoxLayout(actions);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_unsettledNotice = new UnsettledSaleNotice(m_cart, m_sale, actions);
+    m_unsettledNotice->setFixedWidth(unsettledNoticeWidth);
+    column->addWidget(m_unsettledNotice, 0, Qt::AlignRight);
+    m_completeButton = _buildCompleteButton();
+    column->addWidget(m_completeButton, 0, Qt::AlignRight);
+    return actions;
 }
 
 CustomButton *PaymentScreen::_buildCompleteButton()
