@@ -32,8 +32,11 @@ AdaptiveScaffold::AdaptiveScaffold(Parts parts, QWidget *parent)
     }
     if (parts.body)
         column->addWidget(parts.body, 1);
-    if (m_floatingActionButton)
+    if (m_floatingActionButton) {
         m_floatingActionButton->setParent(this);
+        // A column of buttons may grow or shrink as its parts show and hide.
+        m_floatingActionButton->installEventFilter(this);
+    }
     _applyForm();
 }
 
@@ -51,6 +54,13 @@ bool AdaptiveScaffold::event(QEvent *event)
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
         _applyForm();
     return QWidget::event(event);
+}
+
+bool AdaptiveScaffold::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_floatingActionButton && event->type() == QEvent::LayoutRequest)
+        _placeFloatingActionButton();
+    return QWidget::eventFilter(watched, event);
 }
 
 void AdaptiveScaffold::resizeEvent(QResizeEvent *event)

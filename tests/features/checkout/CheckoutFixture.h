@@ -108,6 +108,25 @@ public:
         return qobject_cast<PaymentScreen *>(host->currentPage());
     }
 
+    // What every sign-out does to the shop's holders, waiting until they are
+    // deleted; the next read builds them afresh, as a sign-in to the shop does.
+    void signOut()
+    {
+        QPointer<pos::CartNotifier> basket(&cart());
+        QPointer<CurrentSaleNotifier> sale(&checkout());
+        net.container.dropShopData();
+        QTRY_VERIFY(!basket && !sale);
+    }
+
+    // The basket saved on the device, as the next sign-in restores it.
+    QString savedBasket() const { return preferences->value(QLatin1String(pos::CartNotifier::storageKey)).toString(); }
+    std::optional<QString> savedRequestId() const
+    {
+        const QVariant saved = preferences->value(QLatin1String(SaleRequestId::storageKey));
+        const auto entry = saved.isValid() ? json::parse(saved.toString().toUtf8()) : std::nullopt;
+        return entry ? json::optString(*entry, "client_request_id") : std::nullopt;
+    }
+
     pos::CartNotifier &cart() { return net.container.read(pos::cartProvider); }
     CurrentSaleNotifier &checkout() { return net.container.read(currentSaleProvider); }
     QList<RecordedRequest> salePosts() const { return net.backend.requests("POST", "/sales/"); }

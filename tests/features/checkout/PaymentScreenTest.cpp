@@ -2,10 +2,13 @@
 #include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/utils/Formatters.h"
+#include "features/sale/screens/UnsettledSaleNotice.h"
 #include "support/TestRunner.h"
 
 #include <QLabel>
 #include <QTest>
+
+Q_DECLARE_METATYPE(BackendReply)
 
 // The checkout against the backend double: one method, its checks, and
 // what a completed, refused or lost sale leaves behind.
@@ -290,6 +293,147 @@ private Q_SLOTS:
         QCOMPARE(fx.sales->size(), 1);
         QCOMPARE(fx.host->location(), QString("/sale"));
         QCOMPARE(fx.snackText(), QString());
+    }
+
+    // A sign-out deletes the basket and checkout holders while the sale is on
+    // the wire; its answer still settles that shop's saved basket, through the
+    // basket holder when the shop is signed in again by then.
+    void aSaleAnsweredAfterSignOutEmptiesTheShopsBasket_data()
+    {
+        QTest::addColumn<bool>("signedInAgain");
+        QTest::newRow("answered while signed out") << false;
+        QTest::newRow("answered after signing in again") << true;
+    }
+
+    void aSaleAnsweredAfterSignOutEmptiesTheShopsBasket()
+    {
+        QFETCH(bool, signedInAgain);
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        fx.net.backend.scriptOnce("POST", "/sales/", BackendReply::route().held());
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        QTest::mouseClick(screen->completeButton(), Qt::LeftButton);
+        QTRY_COMPARE(fx.net.backend.heldRequestCount(), 1);
+        fx.host->pop();
+        fx.signOut();
+        if (signedInAgain)
+            QCOMPARE(fx.cart().state().items.size(), 1); // the till shows the lines on the wire
+
+        fx.net.backend.releaseHeldRequests();
+        QTRY_VERIFY(!fx.savedRequestId());
+        QCOMPARE(fx.sales->size(), 1);
+        QVERIFY(fx.cart().state().items.isEmpty());
+        QCOMPARE(fx.savedBasket(), QString::fromUtf8(json::dump(pos::CartState{}.toJson())));
+    }
+
+    // The cashier changed the basket after signing in again: a late answer
+    // for the basket sent leaves the new one alone.
+    void aLateAnswerKeepsABasketChangedSince()
+    {
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        fx.net.backend.scriptOnce("POST", "/sales/", BackendReply::route().held());
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        QTest::mouseClick(screen->completeButton(), Qt::LeftButton);
+        QTRY_COMPARE(fx.net.backend.heldRequestCount(), 1);
+        fx.host->pop();
+        fx.signOut();
+        fx.putInBasket(fx.addProduct(QStringLiteral("Bar Soap"), "50.00"));
+
+        fx.net.backend.releaseHeldRequests();
+        QTRY_VERIFY(!fx.savedRequestId());
+        QCOMPARE(fx.sales->size(), 1);
+        QCOMPARE(fx.cart().state().items.size(), 2);
+        QCOMPARE(fx.savedBasket(), QString::fromUtf8(json::dump(fx.cart().state().toJson())));
+    }
+
+    // A sale whose answer was lost while signed out is not lost: the basket
+    // and its request id come back with the shop, and the next checkout of
+    // that basket records the same sale.
+    void aSaleLostAcrossSignOutIsRetriedAsTheSameSale()
+    {
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        AppDurations::current().receiveTimeout = std::chrono::milliseconds(300);
+        fx.net.backend.scriptOnce("POST", "/sales/", BackendReply::route().held());
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        QTest::mouseClick(screen->completeButton(), Qt::LeftButton);
+        QTRY_COMPARE(fx.net.backend.heldRequestCount(), 1);
+        fx.host->pop();
+        fx.signOut();
+        QTRY_COMPARE(fx.net.backend.heldRequestCount(), 0); // the client gave up waiting
+        QCOMPARE(fx.sales->size(), 1);
+
+        const QString firstId = json::stringOr(fx.lastSaleBody(), "client_request_id");
+        QCOMPARE(fx.savedRequestId(), std::optional(firstId));
+        QCOMPARE(fx.cart().state().items.size(), 1);
+        QCOMPARE(fx.cart().state().items.front().quantity, qint64(10));
+        screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        fx.complete(screen);
+        QVERIFY(fx.host->location().startsWith("/receipt/"));
+        QCOMPARE(fx.salePosts().size(), 2);
+        QCOMPARE(json::stringOr(fx.lastSaleBody(), "client_request_id"), firstId);
+        QCOMPARE(fx.sales->size(), 1);
+        QVERIFY(fx.cart().state().items.isEmpty());
+        QVERIFY(!fx.savedRequestId());
+    }
+
+    // A failure that may have left the sale recorded keeps its red message and
+    // adds a lasting warning above Complete Sale; a refusal does not.
+    void anUnknownOutcomeWarnsAboveCompleteSale_data()
+    {
+        QTest::addColumn<BackendReply>("reply");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("no answer in time") << BackendReply::route().held() << true;
+        QTest::newRow("server error") << BackendReply::detail(502, "Bad gateway") << true;
+        QTest::newRow("unreadable 2xx") << BackendReply::html(201, "<html>ok</html>") << true;
+        QTest::newRow("refused") << BackendReply::detail(400, "Invalid sale") << false;
+    }
+
+    void anUnknownOutcomeWarnsAboveCompleteSale()
+    {
+        QFETCH(BackendReply, reply);
+        QFETCH(bool, warns);
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        AppDurations::current().receiveTimeout = std::chrono::milliseconds(300);
+        fx.net.backend.scriptOnce("POST", "/sales/", reply);
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        QVERIFY(!screen->unsettledNotice()->isVisible());
+        fx.complete(screen);
+
+        QCOMPARE(fx.snackColor(), AppTheme::errorColor);
+        UnsettledSaleNotice *notice = screen->unsettledNotice();
+        QCOMPARE(notice->isVisible(), warns);
+        if (!warns)
+            return;
+        QCOMPARE(notice->message(),
+                 QString("The sale may already be recorded. Check Sales History before changing the basket."));
+        QTRY_VERIFY(notice->mapTo(screen, QPoint(0, notice->height())).y()
+                    <= screen->completeButton()->mapTo(screen, QPoint(0, 0)).y());
+
+        // Pressed again on the same basket: the sale completes and the warning goes.
+        fx.complete(screen);
+        QVERIFY(fx.host->location().startsWith("/receipt/"));
+        QVERIFY(!fx.checkout().mayBeRecorded(fx.cart().state()));
+    }
+
+    void aChangedBasketEndsTheWarning()
+    {
+        CheckoutFixture fx;
+        fx.fillTenThousand();
+        fx.net.backend.scriptOnce("POST", "/sales/", BackendReply::detail(503, "Unavailable"));
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        fx.complete(screen);
+        QVERIFY(screen->unsettledNotice()->isVisible());
+        fx.putInBasket(fx.addProduct(QStringLiteral("Bar Soap"), "50.00"));
+        QVERIFY(!screen->unsettledNotice()->isVisible());
     }
 
     void aRetryAfterALostReplyRecordsNothingNew()

@@ -5,6 +5,8 @@
 #include "core/widgets/SearchField.h"
 #include "core/theme/AppTheme.h"
 #include "features/sale/screens/CartPanelParts.h"
+#include "features/sale/screens/UnsettledSaleNotice.h"
+#include "support/FakeConnectivity.h"
 #include "support/CustomerRoutes.h"
 #include "support/TestRunner.h"
 
@@ -139,6 +141,41 @@ private Q_SLOTS:
         f.cart().incrementQuantity(QStringLiteral("6"));
         QCOMPARE(tile->quantityEditor()->display()->text(), QStringLiteral("16"));
         QCOMPARE(field->text(), QStringLiteral("16"));
+    }
+
+    // After a sale of the basket ends without a known outcome the panel warns
+    // above the lines, until the basket changes or a sale of it completes.
+    void anUnknownOutcomeWarnsAboveTheBasket_data()
+    {
+        QTest::addColumn<bool>("changeBasket");
+        QTest::newRow("the basket changes") << true;
+        QTest::newRow("the sale completes") << false;
+    }
+
+    void anUnknownOutcomeWarnsAboveTheBasket()
+    {
+        QFETCH(bool, changeBasket);
+        ScopedFakeConnectivity online;
+        SaleFixture f;
+        f.putInBasket(QStringLiteral("1"), 2);
+        auto *screen = f.openSale();
+        PremiumCartPanel *panel = screen->cartPanel();
+        UnsettledSaleNotice *notice = panel->unsettledNotice();
+        QVERIFY(!notice->isVisible());
+        f.fx.backend.scriptOnce("POST", "/sales/", BackendReply::detail(500, "Server error"));
+        QVERIFY(!f.sellBasket());
+
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->message(),
+                 QStringLiteral("The sale may already be recorded. Check Sales History before changing the basket."));
+        QVERIFY(notice->mapTo(panel, QPoint(0, notice->height())).y()
+                <= panel->tiles().first()->mapTo(panel, QPoint(0, 0)).y());
+        if (changeBasket)
+            f.putInBasket(QStringLiteral("4"), 1);
+        else
+            QVERIFY(f.sellBasket());
+        QVERIFY(!notice->isVisible());
+        QCOMPARE(f.cart().state().items.isEmpty(), !changeBasket);
     }
 
     void clearEmptiesTheBasketAtOnce()

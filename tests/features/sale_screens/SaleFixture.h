@@ -11,6 +11,7 @@
 #include "features/shared/providers/CustomerProviders.h"
 #include "SaleScreenHost.h"
 #include "support/CustomerRoutes.h"
+#include "support/Await.h"
 #include "support/DemoData.h"
 #include "support/SignedInBackend.h"
 
@@ -36,6 +37,9 @@ public:
         preferences = std::make_shared<QSettings>(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
         fx.container.overrideWith(pos::cartProvider, [this](ProviderContainer &) {
             return std::make_unique<pos::CartNotifier>(fx.shopId(), preferences);
+        });
+        fx.container.overrideWith(currentSaleProvider, [this](ProviderContainer &c) {
+            return std::make_unique<CurrentSaleNotifier>(c.read(saleServiceProvider), c, preferences);
         });
         host = std::make_unique<SaleScreenHost>([this] { return new PremiumDesktopSaleScreen(fx.container); },
                                                 [this] { return new BasketScreen(fx.container); });
@@ -94,6 +98,20 @@ public:
     }
 
     pos::CartNotifier &cart() { return fx.container.read(pos::cartProvider); }
+    CurrentSaleNotifier &checkout() { return fx.container.read(currentSaleProvider); }
+
+    // Sends the basket as the checkout does, paid by card; the recorded sale or none.
+    std::optional<SaleModel> sellBasket()
+    {
+        const pos::CartState basket = cart().state();
+        QList<SaleItemModel> items;
+        for (const pos::CartItem &item : basket.items)
+            items.append(item.toSaleItemModel());
+        checkout().setPaymentMethod(PaymentMethod::card);
+        checkout().setAmountPaid(basket.total());
+        return testing::await(checkout().processSale(items, basket.globalDiscountAmount(), basket.total()));
+    }
+
     ProductListNotifier &list() { return fx.container.read(productListProvider); }
     CollectionStore &productStore() { return fx.backend.collection(QStringLiteral("/products/")); }
     CollectionStore &categoryStore() { return fx.backend.collection(QStringLiteral("/categories/")); }

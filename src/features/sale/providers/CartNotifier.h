@@ -49,6 +49,9 @@ public:
     // The first reason the basket cannot be sold, or none.
     std::optional<QString> validateCart() const;
 
+    // The shop whose basket this is.
+    const std::optional<QString> &shopId() const { return m_shopId; }
+
 private:
     void _loadCart();
     void _saveCart();

@@ -6,7 +6,11 @@
 #include "core/utils/Money.h"
 #include "features/auth/providers/AuthProviders.h"
 #include "features/sale/models/PriceChangedException.h"
+#include "features/sale/providers/SentBasket.h"
 #include "features/sale/services/SaleService.h"
+
+#include <QPointer>
+#include <QSettings>
 
 #include <cmath>
 
@@ -26,6 +30,16 @@ QString basketText(const QList<SaleItemModel> &items, double discount)
     return QString::fromUtf8(json::dump(Json{{"items", std::move(lines)}, {"discount", discount}}));
 }
 
+// The sale lines the checkout sends for a basket.
+QList<SaleItemModel> saleItemsOf(const pos::CartState &cart)
+{
+    QList<SaleItemModel> items;
+    items.reserve(cart.items.size());
+    for (const pos::CartItem &item : cart.items)
+        items.append(item.toSaleItemModel());
+    return items;
+}
+
 Json paymentEntry(const PaymentSplit &split)
 {
     Json entry{{"payment_method", json::toStd(split.method.apiValue())}, {"amount", split.amount}};
@@ -41,7 +55,7 @@ Json paymentEntry(const PaymentSplit &split)
 CurrentSaleNotifier::CurrentSaleNotifier(SaleService &service, ProviderContainer &container,
                                          std::shared_ptr<QSettings> preferences, QObject *parent)
     : StateNotifier<CurrentSaleState>(CurrentSaleState{}, parent), m_service(service), m_container(container),
-      m_requestId(std::move(preferences))
+      m_preferences(preferences ? std::move(preferences) : std::make_shared<QSettings>()), m_requestId(m_preferences)
 {
 }
 
@@ -161,44 +175,65 @@ QCoro::Task<std::optional<SaleModel>> CurrentSaleNotifier::processSaleWithSplitP
     co_return co_await _recordSale(std::move(items), discount, method, paid, std::move(entries));
 }
 
+bool CurrentSaleNotifier::mayBeRecorded(const pos::CartState &cart) const
+{
+    // Checked on every basket change: the basket's text is built only while an id is kept.
+    if (state().isProcessing || cart.items.isEmpty() || !m_requestId.kept())
+        return false;
+    return m_requestId.isKeptFor(basketText(saleItemsOf(cart), cart.globalDiscountAmount()));
+}
+
+// Nothing of this holder is used once the sale is sent: a sign-out may delete
+// it before the answer comes, and the outcome still belongs to its shop.
 QCoro::Task<std::optional<SaleModel>> CurrentSaleNotifier::_recordSale(QList<SaleItemModel> items, double discount,
                                                                        PaymentMethod method, double amountPaid,
                                                                        std::optional<QList<Json>> payments)
 {
     const CurrentSaleState choices = state();
     setState(state().copyWith({.isProcessing = true}));
-    const QString requestId = m_requestId.forAttempt(basketText(items, discount));
+    QPointer<CurrentSaleNotifier> self(this);
+    ProviderContainer &container = m_container;
+    SaleService &service = m_service;
+    SaleRequestId requestIds = m_requestId;
+    const QString requestId = requestIds.forAttempt(basketText(items, discount));
+    const SentBasket sent(m_preferences);
 
     std::optional<SaleModel> sale;
     std::exception_ptr failure;
     try {
-        sale = co_await m_service.createSale(choices.customerId, choices.customerName, choices.customerPhone,
-                                             std::move(items), choices.notes, amountPaid, discount, method,
-                                             std::move(payments), requestId);
+        sale = co_await service.createSale(choices.customerId, choices.customerName, choices.customerPhone,
+                                           std::move(items), choices.notes, amountPaid, discount, method,
+                                           std::move(payments), requestId);
     } catch (...) {
         failure = std::current_exception();
     }
 
     if (failure) {
+        CurrentSaleState::Changes outcome{.isProcessing = false};
         try {
             std::rethrow_exception(failure);
         } catch (const PriceChangedException &refusal) {
-            m_requestId.failed(refusal);
-            setState(state().copyWith(
-                {.isProcessing = false, .errorMessage = refusal.message(), .priceChanges = refusal.priceChanges()}));
+            requestIds.failed(requestId, refusal);
+            outcome.errorMessage = refusal.message();
+            outcome.priceChanges = refusal.priceChanges();
         } catch (const std::exception &error) {
-            m_requestId.failed(error);
-            setState(state().copyWith({.isProcessing = false, .errorMessage = getErrorMessage(error)}));
+            requestIds.failed(requestId, error);
+            outcome.errorMessage = getErrorMessage(error);
         } catch (...) {
-            setState(state().copyWith({.isProcessing = false, .errorMessage = getErrorMessage(failure)}));
+            outcome.errorMessage = getErrorMessage(failure);
         }
+        if (self)
+            self->setState(self->state().copyWith(std::move(outcome)));
         co_return std::nullopt;
     }
 
-    m_requestId.recorded();
-    const bool offline = sale->receiptNumber.startsWith(QLatin1String("OFFLINE-"));
-    setState(state().copyWith({.isProcessing = false, .completedSale = *sale, .wasOffline = offline}));
-    _afterSale(*sale, choices.customerName);
+    requestIds.recorded(requestId);
+    sent.clearIfUnchanged(container);
+    if (self) {
+        const bool offline = sale->receiptNumber.startsWith(QLatin1String("OFFLINE-"));
+        self->setState(self->state().copyWith({.isProcessing = false, .completedSale = *sale, .wasOffline = offline}));
+    }
+    _afterSale(container, *sale, choices.customerName);
     co_return sale;
 }
 
@@ -207,10 +242,11 @@ void CurrentSaleNotifier::_refuse(const QString &message)
     setState(state().copyWith({.errorMessage = message}));
 }
 
-void CurrentSaleNotifier::_afterSale(const SaleModel &sale, const std::optional<QString> &customerName)
+void CurrentSaleNotifier::_afterSale(ProviderContainer &container, const SaleModel &sale,
+                                     const std::optional<QString> &customerName)
 {
-    _notifySale(m_container, sale.receiptNumber, customerName.value_or(QString()), sale.total);
-    _captureLocationAfterSale(m_container);
+    _notifySale(container, sale.receiptNumber, customerName.value_or(QString()), sale.total);
+    _captureLocationAfterSale(container);
 }
 
 QCoro::Task<> CurrentSaleNotifier::_notifySale(ProviderContainer &container, QString invoiceNumber,

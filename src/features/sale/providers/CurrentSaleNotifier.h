@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/ProviderHolder.h"
+#include "features/sale/models/CartState.h"
 #include "features/sale/models/PaymentSplit.h"
 #include "features/sale/models/SaleItemModel.h"
 #include "features/sale/providers/CurrentSaleState.h"
@@ -16,15 +17,20 @@ class QSettings;
 class SaleService;
 
 // The checkout: the cashier's choices, their checks against the sale, the
-// recording of the sale through SaleService and its outcome. After a sale it
-// records the in-app sale notification and, when the shop asks for it, sends
-// the shop's position; neither is waited for and neither can fail the sale.
+// recording of the sale through SaleService and its outcome. A recorded sale
+// empties the saved basket it was sent from. After a sale it records the
+// in-app sale notification and, when the shop asks for it, sends the shop's
+// position; neither is waited for and neither can fail the sale.
+//
+// The holder is shop data, deleted after a sign-out even while a sale is on
+// the wire: the outcome of that sale is still applied to the saved basket and
+// request id of its shop, without the holder.
 class CurrentSaleNotifier : public StateNotifier<CurrentSaleState>
 {
 public:
     // container: where the session and the notification service are read.
-    // preferences: where the sale's request id is kept; nullptr means the
-    // application's own.
+    // preferences: where the sale's request id and the basket are kept;
+    // nullptr means the application's own.
     CurrentSaleNotifier(SaleService &service, ProviderContainer &container,
                         std::shared_ptr<QSettings> preferences = nullptr, QObject *parent = nullptr);
 
@@ -50,17 +56,23 @@ public:
                                                                        QList<PaymentSplit> splits, double discount,
                                                                        double total);
 
+    // Whether a sale of this basket may already be recorded: its last attempt
+    // ended without a known outcome and the basket has not changed since.
+    bool mayBeRecorded(const pos::CartState &cart) const;
+
 private:
     QCoro::Task<std::optional<SaleModel>> _recordSale(QList<SaleItemModel> items, double discount,
                                                       PaymentMethod method, double amountPaid,
                                                       std::optional<QList<Json>> payments);
     void _refuse(const QString &message);
-    void _afterSale(const SaleModel &sale, const std::optional<QString> &customerName);
+    static void _afterSale(ProviderContainer &container, const SaleModel &sale,
+                           const std::optional<QString> &customerName);
     static QCoro::Task<> _notifySale(ProviderContainer &container, QString invoiceNumber, QString customerName,
                                      double amount);
     static QCoro::Task<> _captureLocationAfterSale(ProviderContainer &container);
 
     SaleService &m_service;
     ProviderContainer &m_container;
+    std::shared_ptr<QSettings> m_preferences;
     SaleRequestId m_requestId;
 };

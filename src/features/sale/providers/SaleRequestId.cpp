@@ -6,62 +6,69 @@
 #include <QSettings>
 #include <QUuid>
 
-SaleRequestId::SaleRequestId(std::shared_ptr<QSettings> preferences) : m_preferences(std::move(preferences))
+SaleRequestId::SaleRequestId(std::shared_ptr<QSettings> preferences)
+    : m_preferences(preferences ? std::move(preferences) : std::make_shared<QSettings>())
 {
-    try {
-        const QVariant saved = _preferences().value(QLatin1String(storageKey));
-        const auto stored = saved.isValid() ? json::parse(saved.toString().toUtf8()) : std::nullopt;
-        if (!stored || !stored->is_object())
-            return;
-        const auto id = json::optString(*stored, "client_request_id");
-        const auto basket = json::optString(*stored, "basket");
-        if (id && !id->isEmpty() && basket) {
-            m_id = id;
-            m_basket = *basket;
-        }
-    } catch (const std::exception &) {
-        // An unreadable entry counts as none.
-    }
 }
 
 SaleRequestId::~SaleRequestId() = default;
 
 QString SaleRequestId::forAttempt(const QString &basket)
 {
-    if (!m_id || m_basket != basket) {
-        m_id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        m_basket = basket;
-    }
-    const Json saved{{"client_request_id", json::toStd(*m_id)}, {"basket", json::toStd(m_basket)}};
-    QSettings &preferences = _preferences();
-    preferences.setValue(QLatin1String(storageKey), QString::fromUtf8(json::dump(saved)));
-    preferences.sync();
-    return *m_id;
+    std::optional<Saved> saved = _saved();
+    if (!saved || saved->basket != basket)
+        saved = Saved{QUuid::createUuid().toString(QUuid::WithoutBraces), basket};
+    const Json entry{{"client_request_id", json::toStd(saved->id)}, {"basket", json::toStd(saved->basket)}};
+    m_preferences->setValue(QLatin1String(storageKey), QString::fromUtf8(json::dump(entry)));
+    m_preferences->sync();
+    return saved->id;
 }
 
-void SaleRequestId::recorded()
+void SaleRequestId::recorded(const QString &id)
 {
-    _drop();
+    _drop(id);
 }
 
-void SaleRequestId::failed(const std::exception &error)
+void SaleRequestId::failed(const QString &id, const std::exception &error)
 {
     if (!SaleFailure::outcomeUnknown(error))
-        _drop();
+        _drop(id);
 }
 
-void SaleRequestId::_drop()
+std::optional<QString> SaleRequestId::kept() const
 {
-    m_id.reset();
-    m_basket.clear();
-    QSettings &preferences = _preferences();
-    preferences.remove(QLatin1String(storageKey));
-    preferences.sync();
+    const auto saved = _saved();
+    return saved ? std::optional(saved->id) : std::nullopt;
 }
 
-QSettings &SaleRequestId::_preferences()
+bool SaleRequestId::isKeptFor(const QString &basket) const
 {
-    if (!m_preferences)
-        m_preferences = std::make_shared<QSettings>();
-    return *m_preferences;
+    const auto saved = _saved();
+    return saved && saved->basket == basket;
+}
+
+std::optional<SaleRequestId::Saved> SaleRequestId::_saved() const
+{
+    try {
+        const QVariant value = m_preferences->value(QLatin1String(storageKey));
+        const auto stored = value.isValid() ? json::parse(value.toString().toUtf8()) : std::nullopt;
+        if (!stored || !stored->is_object())
+            return std::nullopt;
+        const auto id = json::optString(*stored, "client_request_id");
+        const auto basket = json::optString(*stored, "basket");
+        if (id && !id->isEmpty() && basket)
+            return Saved{*id, *basket};
+    } catch (const std::exception &) {
+        // An unreadable entry counts as none.
+    }
+    return std::nullopt;
+}
+
+void SaleRequestId::_drop(const QString &id)
+{
+    const auto saved = _saved();
+    if (!saved || saved->id != id)
+        return;
+    m_preferences->remove(QLatin1String(storageKey));
+    m_preferences->sync();
 }

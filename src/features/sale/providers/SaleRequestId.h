@@ -16,31 +16,41 @@ class QSettings;
 //
 // The id is saved with its basket's text under "sale_request_id" and flushed
 // before the attempt is sent, so a restart that restores the basket sends
-// the same id too.
+// the same id too. The saved entry is the only record: a copy of this object
+// taken before an attempt settles that attempt even after its checkout holder
+// is gone, and every holder sees what another settled.
 class SaleRequestId
 {
 public:
     static constexpr const char *storageKey = "sale_request_id";
 
-    // preferences: nullptr means the application's own. The saved id is read here.
+    // preferences: nullptr means the application's own.
     explicit SaleRequestId(std::shared_ptr<QSettings> preferences = nullptr);
     ~SaleRequestId();
 
     // The id of an attempt on this basket: the kept one when it was drawn for
     // the same basket text, else a fresh version 4 UUID. Saved and flushed.
     QString forAttempt(const QString &basket);
-    // The sale was recorded: the next attempt is a new sale.
-    void recorded();
+    // The attempt with this id was recorded: the next attempt is a new sale.
+    void recorded(const QString &id);
     // Keeps the id while the failure may have left the sale recorded.
-    void failed(const std::exception &error);
+    void failed(const QString &id, const std::exception &error);
 
-    std::optional<QString> kept() const { return m_id; }
+    std::optional<QString> kept() const;
+    // Whether an id is kept for this basket text: an attempt on it may
+    // already be recorded.
+    bool isKeptFor(const QString &basket) const;
 
 private:
-    void _drop();
-    QSettings &_preferences();
+    struct Saved
+    {
+        QString id;
+        QString basket;
+    };
+    std::optional<Saved> _saved() const;
+    // Drops the saved entry only while it holds this id: a later attempt's
+    // id stays.
+    void _drop(const QString &id);
 
     std::shared_ptr<QSettings> m_preferences;
-    std::optional<QString> m_id;
-    QString m_basket;
 };

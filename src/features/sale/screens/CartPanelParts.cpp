@@ -14,6 +14,7 @@
 #include "core/widgets/QuantityEditor.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/sale/providers/CartNotifier.h"
+#include "features/sale/screens/UnsettledSaleNotice.h"
 
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
@@ -421,8 +422,9 @@ void ProceedButton::leaveEvent(QEvent *event)
 
 // --- PremiumCartPanel
 
-PremiumCartPanel::PremiumCartPanel(pos::CartNotifier &cart, QVariantAnimation *cartPulseController,
-                                   std::function<void()> showCustomerSelector, QWidget *parent)
+PremiumCartPanel::PremiumCartPanel(pos::CartNotifier &cart, CurrentSaleNotifier &sale,
+                                   QVariantAnimation *cartPulseController, std::function<void()> showCustomerSelector,
+                                   QWidget *parent)
     : QWidget(parent), m_cart(cart)
 {
     setObjectName(QStringLiteral("cartPanel"));
@@ -440,6 +442,11 @@ PremiumCartPanel::PremiumCartPanel(pos::CartNotifier &cart, QVariantAnimation *c
     m_customerRow = new CustomerRowButton(std::move(showCustomerSelector), this);
     customerBox->addWidget(m_customerRow);
     column->addLayout(customerBox);
+    auto *noticeBox = new QHBoxLayout;
+    noticeBox->setContentsMargins(16, 0, 16, 12);
+    m_unsettledNotice = new UnsettledSaleNotice(cart, sale, this);
+    noticeBox->addWidget(m_unsettledNotice);
+    column->addLayout(noticeBox);
     column->addWidget(_buildLines(), 1);
     column->addWidget(_buildSummary());
 

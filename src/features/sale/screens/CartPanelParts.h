@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class CurrentSaleNotifier;
 class EmptyView;
 class KeyedColumn;
 class NetworkImage;
@@ -23,6 +24,7 @@ class QScrollArea;
 class QStackedWidget;
 class QVariantAnimation;
 class QuantityEditor;
+class UnsettledSaleNotice;
 
 namespace pos {
 class CartNotifier;
@@ -150,7 +152,8 @@ private:
 };
 
 // The right side of the till: the basket's lines with their totals, the
-// chosen customer, "Clear" and "Proceed to Payment". It acts on the basket
+// chosen customer, "Clear", "Proceed to Payment", and above the lines the
+// warning of a sale of this basket that may already be recorded. It acts on the basket
 // through CartNotifier and is shown the basket by the screen; a change
 // updates the changed lines only. The screen's pulse grows it to 102 % and
 // back, about the middle of its left edge.
@@ -158,7 +161,7 @@ class PremiumCartPanel : public QWidget
 {
     Q_OBJECT
 public:
-    PremiumCartPanel(pos::CartNotifier &cart, QVariantAnimation *cartPulseController,
+    PremiumCartPanel(pos::CartNotifier &cart, CurrentSaleNotifier &sale, QVariantAnimation *cartPulseController,
                      std::function<void()> showCustomerSelector, QWidget *parent = nullptr);
 
     void setCart(const pos::CartState &cart);
@@ -170,6 +173,7 @@ public:
     QString customerText() const;
     EmptyView *emptyView() const { return m_emptyView; }
     bool showsEmptyView() const;
+    UnsettledSaleNotice *unsettledNotice() const { return m_unsettledNotice; }
     // The line views in basket order.
     QList<CartItemTile *> tiles() const;
     CartItemTile *tile(const QString &productId) const;
@@ -191,6 +195,7 @@ private:
     QLabel *m_count = nullptr;
     ClearCartButton *m_clear = nullptr;
     CustomerRowButton *m_customerRow = nullptr;
+    UnsettledSaleNotice *m_unsettledNotice = nullptr;
     QStackedWidget *m_lines = nullptr;
     EmptyView *m_emptyView = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -29,6 +29,7 @@
 #include "features/sale/providers/SaleProviders.h"
 #include "features/sale/screens/CreditorSelectionSheet.h"
 #include "features/sale/screens/PaymentScreenParts.h"
+#include "features/sale/screens/UnsettledSaleNotice.h"
 #include "features/shared/providers/CustomerProviders.h"
 #include "features/shared/services/CustomerService.h"
 
@@ -48,6 +49,7 @@ QCoro::Task<> finishedTask()
     co_return;
 }
 constexpr int offlineSaleMs = 3000;
+constexpr int unsettledNoticeWidth = 360;
 
 QString methodChipIcon(PaymentMethod method)
 {
@@ -88,10 +90,10 @@ PaymentScreen::PaymentScreen(ProviderContainer &container, QWidget *parent)
                                    router->pop();
                            }});
     QWidget *body = _buildBody();
-    m_completeButton = _buildCompleteButton();
+    QWidget *actions = _buildFloatingActions();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AdaptiveScaffold(m_appBar, body, m_completeButton, this));
+    layout->addWidget(new AdaptiveScaffold(m_appBar, body, actions, this));
 
     const double total = m_cart.state().total();
     m_amountInput->setText(wholeNumber(total));
@@ -297,6 +299,21 @@ QWidget *PaymentScreen::_buildCustomerSection()
     column->addWidget(m_customerPhone);
     m_customerSection = new ExpandableSection(QStringLiteral("Customer Details (Optional)"), content, this);
     return m_customerSection;
+}
+
+// "Complete Sale" with the warning of a sale that may already be recorded above it.
+QWidget *PaymentScreen::_buildFloatingActions()
+{
+    auto *actions = new QWidget;
+    auto *column = new QVBoxLayout(actions);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_unsettledNotice = new UnsettledSaleNotice(m_cart, m_sale, actions);
+    m_unsettledNotice->setFixedWidth(unsettledNoticeWidth);
+    column->addWidget(m_unsettledNotice, 0, Qt::AlignRight);
+    m_completeButton = _buildCompleteButton();
+    column->addWidget(m_completeButton, 0, Qt::AlignRight);
+    return actions;
 }
 
 CustomButton *PaymentScreen::_buildCompleteButton()
@@ -642,7 +659,6 @@ QCoro::Task<> PaymentScreen::_processSale()
         items.append(item.toSaleItemModel());
     const double discount = cart.globalDiscountAmount();
     QPointer<PaymentScreen> self(this);
-    QPointer<pos::CartNotifier> basket(&m_cart);
     QPointer<CurrentSaleNotifier> checkout(&m_sale);
     CurrentSaleNotifier &notifier = m_sale;
     std::optional<SaleModel> recorded;
@@ -653,9 +669,7 @@ QCoro::Task<> PaymentScreen::_processSale()
     const auto shown = [&self] { return self && self->isVisible(); };
 
     if (recorded) {
-        // A recorded sale empties its basket even when the screen was left.
-        if (basket)
-            basket->clearCart();
+        // The checkout has emptied the basket, whether or not the screen is still shown.
         if (!shown())
             co_return;
         HapticsUtil::success();

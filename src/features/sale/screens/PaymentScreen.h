@@ -21,6 +21,7 @@ class ModalOverlay;
 class ProviderContainer;
 class QLabel;
 class ToggleSwitch;
+class UnsettledSaleNotice;
 
 namespace pos {
 class CartNotifier;
@@ -46,6 +47,7 @@ public:
     // Parts, for tests.
     AppBar *appBar() const { return m_appBar; }
     CustomButton *completeButton() const { return m_completeButton; }
+    UnsettledSaleNotice *unsettledNotice() const { return m_unsettledNotice; }
     CustomInput *amountInput() const { return m_amountInput; }
     CustomInput *customerNameInput() const { return m_customerName; }
     CustomInput *customerPhoneInput() const { return m_customerPhone; }
@@ -77,6 +79,7 @@ private:
     QWidget *_buildMethodChips();
     QWidget *_buildAmountSection();
     QWidget *_buildCustomerSection();
+    QWidget *_buildFloatingActions();
     CustomButton *_buildCompleteButton();
     QWidget *_summaryRow(const QString &label, QLabel *&amount, bool isTotal = false);
 
@@ -115,6 +118,7 @@ private:
     CustomInput *m_customerName = nullptr;
     CustomInput *m_customerPhone = nullptr;
     CustomInput *m_notes = nullptr;
+    UnsettledSaleNotice *m_unsettledNotice = nullptr;
     CustomButton *m_completeButton = nullptr;
     QWidget *m_completeSpinner = nullptr;
 };

@@ -90,7 +90,8 @@ PremiumDesktopSaleScreen::PremiumDesktopSaleScreen(ProviderContainer &container,
     left->addWidget(_buildHeaderSection());
     left->addWidget(_buildProductGrid(), 1);
     row->addLayout(left, 1);
-    m_cartPanel = new PremiumCartPanel(m_cart, m_cartPulseController, [this] { _showCustomerSelector(); }, this);
+    m_cartPanel = new PremiumCartPanel(m_cart, container.read(currentSaleProvider), m_cartPulseController,
+                                       [this] { _showCustomerSelector(); }, this);
     row->addWidget(m_cartPanel);
 
     connect(&m_list, &ProviderHolder::changed, this, &PremiumDesktopSaleScreen::_onListChanged);
