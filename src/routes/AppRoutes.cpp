@@ -2,6 +2,7 @@
 
 #include "core/theme/AppTypography.h"
 #include "core/utils/ErrorLoggingService.h"
+#include "core/widgets/CustomButton.h"
 #include "core/widgets/DesktopNavigationWrapper.h"
 #include "core/widgets/ErrorBoundaryWidget.h"
 #include "core/widgets/WidgetKit.h"
@@ -108,16 +109,29 @@ Route page(const QString &path, const QString &name, PageBuilder builder, std::v
     return Route{.path = path, .name = name, .builder = std::move(builder), .routes = std::move(children)};
 }
 
+// Shown full-window, without the shell and with nothing to go back to:
+// "Go Home" is the way out.
 QWidget *notFoundPage(const RouterState &state)
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("notFoundPage"));
     auto *layout = new QVBoxLayout(page);
+    layout->addStretch();
     auto *text = WidgetKit::plainLabel(state.error, page);
     text->setFont(AppTypography::bodyLarge());
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     layout->addWidget(text);
+    layout->addSpacing(24);
+    const auto goHome = [page] {
+        if (AppRouter *router = AppRouter::of(page))
+            router->go(QStringLiteral("/home"));
+    };
+    auto *home = new CustomButton({.text = QStringLiteral("Go Home"), .onPressed = goHome, .icon = QStringLiteral("home")},
+                                  page);
+    home->setObjectName(QStringLiteral("goHome"));
+    layout->addWidget(home, 0, Qt::AlignHCenter);
+    layout->addStretch();
     return page;
 }
 
