@@ -74,6 +74,7 @@
 #include "features/suppliers/screens/SuppliersScreen.h"
 #include "routes/AccessRules.h"
 #include "routes/AuthStateListener.h"
+#include "routes/StartLocation.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -343,8 +344,16 @@ RouterConfig appRouterConfig(ProviderContainer &container)
     RouterConfig config;
     config.routes = topLevelRoutes(container);
     config.routes.push_back(shell(container));
-    config.redirect = [&container](const RouterState &state) {
-        return AccessRules::redirect(container.read(authProvider).state(), state.path);
+    config.redirect = [&container](const RouterState &state) -> std::optional<QString> {
+        const AuthState &session = container.read(authProvider).state();
+        if (AccessRules::isLanding(session, state.path)) {
+            // The router runs this hook again on the location it answers, so
+            // the role rules and the not-found page apply to it as to any other.
+            const std::optional<QString> opened = container.read(startLocationProvider).take();
+            if (opened && !AccessRules::isLanding(session, Location::parse(*opened).path))
+                return opened;
+        }
+        return AccessRules::redirect(session, state.path);
     };
     config.errorBuilder = notFoundPage;
     config.initialLocation = QStringLiteral("/");
