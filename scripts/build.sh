@@ -3,7 +3,11 @@
 # Usage: build.sh [target ...]; without targets it builds everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[ -f build/build.ninja ] || echo "Configuring the build…"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
+# Measured on a clean clone: building and running every test took 54
+# CPU-minutes (docs/architecture.md, Building).
+echo "Building ${*:-everything} (a first build takes up to about 27 minutes on two cores)…"
 cmake --build build --parallel "$(nproc)" "${targets[@]}"

@@ -22,7 +22,7 @@ for p in "${APT_PACKAGES[@]}"; do
 done
 if ! command -v npm >/dev/null 2>&1; then missing+=(nodejs npm); fi
 if [ "${#missing[@]}" -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+  echo "Installing Debian packages: ${missing[*]}…"
   as_root apt-get update -q
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
@@ -30,9 +30,10 @@ fi
 # Fetched assets: Poppins (OFL) and the Material Design SVG icons (Apache-2.0).
 ASSETS=third_party
 mkdir -p "$ASSETS"
-fetch_npm() { # package, target folder
-  local pkg=$1 dest=$2 tmp
+fetch_npm() { # package, target folder, what to say while fetching
+  local pkg=$1 dest=$2 what=$3 tmp
   [ -d "$dest" ] && return 0
+  echo "Fetching $what…"
   tmp=$(mktemp -d)
   (cd "$tmp" && npm pack --silent "$pkg" >/dev/null)
   mkdir -p "$dest"
@@ -40,7 +41,7 @@ fetch_npm() { # package, target folder
   rm -rf "$tmp"
 }
 if [ ! -f "$ASSETS/fonts/Poppins-Regular.ttf" ]; then
-  fetch_npm @expo-google-fonts/poppins "$ASSETS/poppins-pkg"
+  fetch_npm @expo-google-fonts/poppins "$ASSETS/poppins-pkg" "the Poppins font"
   mkdir -p "$ASSETS/fonts"
   find "$ASSETS/poppins-pkg" -name 'Poppins_*.ttf' | while read -r f; do
     # Poppins_400Regular.ttf -> Poppins-Regular.ttf
@@ -49,4 +50,4 @@ if [ ! -f "$ASSETS/fonts/Poppins-Regular.ttf" ]; then
   done
   rm -rf "$ASSETS/poppins-pkg"
 fi
-fetch_npm @material-design-icons/svg "$ASSETS/material-icons"
+fetch_npm @material-design-icons/svg "$ASSETS/material-icons" "the Material icons"

@@ -11,6 +11,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/utils/AppResources.h"
 #include "core/utils/ErrorLoggingService.h"
+#include "routes/StartLocation.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -92,6 +93,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<QWidget> window;
     {
         ProviderContainer &container = ProviderContainer::app();
+        container.read(startLocationProvider).set(StartLocation::fromArguments(QCoreApplication::arguments()));
         window = createRootView(container);
         prepareWindow(*window);
         const int code = app.execGuarded();

@@ -69,22 +69,26 @@ bool allows(const std::optional<UserModel> &user, const QString &path)
     return true;
 }
 
+bool isLanding(const AuthState &session, const QString &path)
+{
+    return phaseOf(session) == Phase::authenticated
+        && (path == QLatin1String("/") || path == QLatin1String("/login") || path == QLatin1String("/signup"));
+}
+
 std::optional<QString> redirect(const AuthState &session, const QString &path)
 {
     const Phase phase = phaseOf(session);
     if (phase == Phase::initial && path != QLatin1String("/"))
         return QStringLiteral("/");
+    if (isLanding(session, path))
+        return landingRoute(session.user());
     if (path == QLatin1String("/")) {
         if (phase == Phase::initial || phase == Phase::loading)
             return std::nullopt;
-        if (phase == Phase::signedOut)
-            return QStringLiteral("/login");
-        return landingRoute(session.user());
+        return QStringLiteral("/login");
     }
     if (phase == Phase::loading)
         return std::nullopt;
-    if (phase == Phase::authenticated && (path == QLatin1String("/login") || path == QLatin1String("/signup")))
-        return landingRoute(session.user());
     if (phase == Phase::signedOut)
         return isPublic(path) ? std::nullopt : std::optional<QString>(QStringLiteral("/login"));
     if (!allows(session.user(), path))

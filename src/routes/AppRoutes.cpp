@@ -2,6 +2,7 @@
 
 #include "core/theme/AppTypography.h"
 #include "core/utils/ErrorLoggingService.h"
+#include "core/widgets/CustomButton.h"
 #include "core/widgets/DesktopNavigationWrapper.h"
 #include "core/widgets/ErrorBoundaryWidget.h"
 #include "core/widgets/WidgetKit.h"
@@ -73,6 +74,7 @@
 #include "features/suppliers/screens/SuppliersScreen.h"
 #include "routes/AccessRules.h"
 #include "routes/AuthStateListener.h"
+#include "routes/StartLocation.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -108,16 +110,29 @@ Route page(const QString &path, const QString &name, PageBuilder builder, std::v
     return Route{.path = path, .name = name, .builder = std::move(builder), .routes = std::move(children)};
 }
 
+// Shown full-window, without the shell and with nothing to go back to:
+// "Go Home" is the way out.
 QWidget *notFoundPage(const RouterState &state)
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("notFoundPage"));
     auto *layout = new QVBoxLayout(page);
+    layout->addStretch();
     auto *text = WidgetKit::plainLabel(state.error, page);
     text->setFont(AppTypography::bodyLarge());
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     layout->addWidget(text);
+    layout->addSpacing(24);
+    const auto goHome = [page] {
+        if (AppRouter *router = AppRouter::of(page))
+            router->go(QStringLiteral("/home"));
+    };
+    auto *home = new CustomButton({.text = QStringLiteral("Go Home"), .onPressed = goHome, .icon = QStringLiteral("home")},
+                                  page);
+    home->setObjectName(QStringLiteral("goHome"));
+    layout->addWidget(home, 0, Qt::AlignHCenter);
+    layout->addStretch();
     return page;
 }
 
@@ -329,8 +344,16 @@ RouterConfig appRouterConfig(ProviderContainer &container)
     RouterConfig config;
     config.routes = topLevelRoutes(container);
     config.routes.push_back(shell(container));
-    config.redirect = [&container](const RouterState &state) {
-        return AccessRules::redirect(container.read(authProvider).state(), state.path);
+    config.redirect = [&container](const RouterState &state) -> std::optional<QString> {
+        const AuthState &session = container.read(authProvider).state();
+        if (AccessRules::isLanding(session, state.path)) {
+            // The router runs this hook again on the location it answers, so
+            // the role rules and the not-found page apply to it as to any other.
+            const std::optional<QString> opened = container.read(startLocationProvider).take();
+            if (opened && !AccessRules::isLanding(session, Location::parse(*opened).path))
+                return opened;
+        }
+        return AccessRules::redirect(session, state.path);
     };
     config.errorBuilder = notFoundPage;
     config.initialLocation = QStringLiteral("/");

@@ -777,3 +777,33 @@ DemoSignIn seedDemoData(BackendDouble &backend)
     seedDemoReports(backend);
     return signIn;
 }
+
+void addDemoSlashedIds(BackendDouble &backend)
+{
+    backend.collection(QStringLiteral("/products/"))
+        .add({{"id", "IMP/2026/01"},
+              {"product_code", "IMP-001"},
+              {"name", "Imported Green Tea 100g"},
+              {"description", "Numbered by the importer's scheme"},
+              {"barcode", "6001234500103"},
+              {"category_id", "1"},
+              {"category_name", nullptr},
+              {"unit_id", "4"},
+              {"unit_symbol", nullptr},
+              {"cost_price", "6000.00"},
+              {"selling_price", "8500.00"},
+              {"discount_price", nullptr},
+              {"quantity", 18},
+              {"low_stock_alert", 5},
+              {"image_url", nullptr},
+              {"is_active", true},
+              {"is_featured", false},
+              {"notes", nullptr},
+              {"expiry_date", nullptr}});
+    addCustomer(backend, {{"id", "CUS/2026/014"},
+                          {"name", "Nile Wholesalers"},
+                          {"phone", "0392001122"},
+                          {"company_name", "Nile Wholesalers Ltd"},
+                          {"credit_limit", 400000},
+                          {"current_credit", 0}});
+}

@@ -46,3 +46,8 @@ void addDemoSales(BackendDouble &backend, const Json &admin, const Json &cashier
 // with change and a card sale by the user, a cash-book entry in and one out,
 // and a cash and a mobile-money expense.
 void addDemoCashDrawerDay(BackendDouble &backend, const Json &user);
+
+// A product and a customer whose ids hold a "/" ("IMP/2026/01",
+// "CUS/2026/014"), as some backends number their records; the demo backend
+// serves them so that such records can be tried in the app.
+void addDemoSlashedIds(BackendDouble &backend);

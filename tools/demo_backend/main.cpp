@@ -31,6 +31,7 @@ int main(int argc, char *argv[])
 
     BackendDouble backend;
     const DemoSignIn signIn = seedDemoData(backend);
+    addDemoSlashedIds(backend);
     if (!backend.start(quint16(port))) {
         err << "Cannot listen on 127.0.0.1:" << port << Qt::endl;
         return 1;

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QStackedWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -151,19 +150,17 @@ QString AppRouter::namedLocation(const QString &name, const PathParameters &path
     const int node = m_table.findByName(name);
     if (node < 0)
         throw std::invalid_argument(("Unknown route name: " + name).toStdString());
-    QStringList segments;
+    QStringList ids;
     for (const QString &segment : m_table.node(node).segments) {
-        if (!segment.startsWith(QLatin1Char(':'))) {
-            segments << segment;
+        if (!segment.startsWith(QLatin1Char(':')))
             continue;
-        }
         const auto value = pathParameters.constFind(segment.mid(1));
         if (value == pathParameters.constEnd())
             throw std::invalid_argument(
                 QStringLiteral("Missing path parameter \"%1\" of route %2").arg(segment.mid(1), name).toStdString());
-        segments << QString::fromLatin1(QUrl::toPercentEncoding(*value));
+        ids << *value;
     }
-    return Location::build(QLatin1Char('/') + segments.join(QLatin1Char('/')), queryParameters);
+    return Location::build(Location::withIds(m_table.fullPath(node), ids), queryParameters);
 }
 
 void AppRouter::goNamed(const QString &name, const PathParameters &pathParameters,

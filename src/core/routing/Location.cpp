@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <stdexcept>
+
 namespace {
 
 QString decode(QString text)
@@ -56,6 +58,26 @@ QString Location::build(const QString &path, const QueryParameters &query)
     if (!pairs.isEmpty())
         text += QLatin1Char('?') + pairs.join(QLatin1Char('&'));
     return text;
+}
+
+QString Location::withIds(const QString &pattern, const QStringList &ids)
+{
+    const auto mismatch = [&] {
+        return std::invalid_argument(
+            QStringLiteral("%1 ids for the location pattern %2").arg(ids.size()).arg(pattern).toStdString());
+    };
+    QStringList segments = pattern.split(QLatin1Char('/'));
+    qsizetype next = 0;
+    for (QString &segment : segments) {
+        if (!segment.startsWith(QLatin1Char(':')))
+            continue;
+        if (next == ids.size())
+            throw mismatch();
+        segment = encode(ids.at(next++));
+    }
+    if (next != ids.size())
+        throw mismatch();
+    return segments.join(QLatin1Char('/'));
 }
 
 QString Location::toString() const

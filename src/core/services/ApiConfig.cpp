@@ -1,5 +1,7 @@
 #include "core/services/ApiConfig.h"
 
+#include "core/utils/CommandLine.h"
+
 #include <QHostAddress>
 #include <QSettings>
 
@@ -23,18 +25,6 @@ bool isLoopback(const QString &host)
         return true;
     const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
-}
-
-std::optional<QString> optionValue(const QStringList &arguments)
-{
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument.startsWith(QLatin1String("--api-url=")))
-            return argument.mid(int(qstrlen("--api-url=")));
-        if (argument == QLatin1String("--api-url") && i + 1 < arguments.size())
-            return arguments.at(i + 1);
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -77,7 +67,7 @@ std::optional<QString> ApiConfig::problemWith(const QUrl &url)
 
 std::optional<QString> ApiConfig::configure(const QStringList &arguments)
 {
-    std::optional<QString> chosen = optionValue(arguments);
+    std::optional<QString> chosen = CommandLine::optionValue(arguments, QStringLiteral("--api-url"));
     if (!chosen && qEnvironmentVariableIsSet("TESOKA_API_URL"))
         chosen = qEnvironmentVariable("TESOKA_API_URL");
     if (!chosen) {

@@ -1,5 +1,7 @@
 #include "core/services/ContactLinks.h"
 
+#include "core/utils/CommandLine.h"
+
 #include <QSettings>
 
 namespace {
@@ -8,19 +10,6 @@ QString &current()
 {
     static QString base = QString::fromLatin1(ContactLinks::defaultChatLinkBase);
     return base;
-}
-
-std::optional<QString> optionValue(const QStringList &arguments)
-{
-    const QString option = QStringLiteral("--chat-link-base");
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument.startsWith(option + QLatin1Char('=')))
-            return argument.mid(option.size() + 1);
-        if (argument == option && i + 1 < arguments.size())
-            return arguments.at(i + 1);
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -47,7 +36,7 @@ std::optional<QString> ContactLinks::problemWith(const QString &base)
 
 std::optional<QString> ContactLinks::configure(const QStringList &arguments)
 {
-    std::optional<QString> chosen = optionValue(arguments);
+    std::optional<QString> chosen = CommandLine::optionValue(arguments, QStringLiteral("--chat-link-base"));
     if (!chosen && qEnvironmentVariableIsSet("TESOKA_CHAT_LINK_BASE"))
         chosen = qEnvironmentVariable("TESOKA_CHAT_LINK_BASE");
     if (!chosen) {

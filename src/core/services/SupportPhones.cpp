@@ -1,5 +1,7 @@
 #include "core/services/SupportPhones.h"
 
+#include "core/utils/CommandLine.h"
+
 #include <QSettings>
 
 #include <optional>
@@ -18,21 +20,9 @@ QString &international()
     return phone;
 }
 
-std::optional<QString> optionValue(const QStringList &arguments, const QString &option)
-{
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument.startsWith(option + QLatin1Char('=')))
-            return argument.mid(option.size() + 1);
-        if (argument == option && i + 1 < arguments.size())
-            return arguments.at(i + 1);
-    }
-    return std::nullopt;
-}
-
 QString read(const QStringList &arguments, const char *option, const char *variable, const char *preference)
 {
-    if (auto chosen = optionValue(arguments, QLatin1String(option)))
+    if (auto chosen = CommandLine::optionValue(arguments, QLatin1String(option)))
         return chosen->trimmed();
     if (qEnvironmentVariableIsSet(variable))
         return qEnvironmentVariable(variable).trimmed();

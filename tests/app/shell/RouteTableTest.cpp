@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "core/widgets/AppBar.h"
+#include "core/widgets/CustomButton.h"
 #include "features/customers/screens/CustomerDetailScreen.h"
 #include "features/customers/screens/CustomerPaymentsScreen.h"
 #include "features/inventory/screens/EditProductScreen.h"
@@ -197,13 +198,25 @@ private Q_SLOTS:
         QCOMPARE(profit->range().endDate(), std::optional<QString>("2026-03-15"));
     }
 
-    void unknownLocationShowsNotFound()
+    // The page has no shell and nothing to go back to: "Go Home" leads out.
+    void unknownLocationShowsNotFoundWithAWayHome()
     {
         ShellHarness harness;
         AppRouter &router = harness.open(QStringLiteral("manager"), QStringLiteral("/nowhere?x=1"));
+        router.rootWidget()->resize(1280, 720);
+        router.rootWidget()->show();
         const auto *text = router.currentPage()->findChild<QLabel *>();
         QVERIFY(text);
         QCOMPARE(text->text(), QStringLiteral("Page not found: /nowhere?x=1"));
+        QVERIFY(!router.canPop());
+        auto *home = router.currentPage()->findChild<CustomButton *>(QStringLiteral("goHome"));
+        QVERIFY(home);
+        QCOMPARE(home->text(), QStringLiteral("Go Home"));
+
+        QTest::mouseClick(home, Qt::LeftButton);
+
+        QCOMPARE(router.location(), QStringLiteral("/home"));
+        QVERIFY(router.shell());
     }
 
     // The router follows every change of the session from the splash on.

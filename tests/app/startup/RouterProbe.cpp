@@ -7,3 +7,8 @@ QString routerLocation(ProviderContainer &container)
 {
     return container.read(routerProvider).location();
 }
+
+QWidget *routerPage(ProviderContainer &container)
+{
+    return container.read(routerProvider).currentPage();
+}

@@ -120,6 +120,54 @@ private Q_SLOTS:
         QCOMPARE(state.queryParameters, ::query(query));
     }
 
+    void recordIdsReachTheirRouteWhole_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("name");
+
+        const QString detail = QStringLiteral("/inventory/detail/:id");
+        QTest::newRow("slash") << detail << "a/b" << "/inventory/detail/a%2Fb" << "product-detail";
+        QTest::newRow("blank") << detail << "x y" << "/inventory/detail/x%20y" << "product-detail";
+        QTest::newRow("question mark") << detail << "7?evil" << "/inventory/detail/7%3Fevil" << "product-detail";
+        QTest::newRow("hash") << detail << "7#x" << "/inventory/detail/7%23x" << "product-detail";
+        QTest::newRow("plain") << detail << "42" << "/inventory/detail/42" << "product-detail";
+        QTest::newRow("unreserved marks") << detail << "p-1.5_~" << "/inventory/detail/p-1.5_~" << "product-detail";
+        QTest::newRow("percent sign decoded once") << detail << "a%2Fb" << "/inventory/detail/a%252Fb"
+                                                   << "product-detail";
+        QTest::newRow("non-ASCII") << detail << QString::fromUtf8("Zoë") << "/inventory/detail/Zo%C3%AB"
+                                   << "product-detail";
+        QTest::newRow("inside the path") << "/more/users/:id/edit" << "a/b" << "/more/users/a%2Fb/edit"
+                                         << "edit-user";
+    }
+
+    void recordIdsReachTheirRouteWhole()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, id);
+        QFETCH(QString, location);
+        QFETCH(QString, name);
+
+        QCOMPARE(Location::withIds(pattern, {id}), location);
+        RouterFixture fixture;
+        auto router = fixture.makeRouter();
+        router->push(location);
+        QCOMPARE(router->location(), location);
+        QCOMPARE(router->currentState().name, name);
+        QCOMPARE(router->currentState().pathParameter(QStringLiteral("id")), std::optional<QString>(id));
+        router->pop();
+        QCOMPARE(router->location(), QStringLiteral("/home"));
+    }
+
+    void locationPatternsTakeOneIdPerParameter()
+    {
+        QCOMPARE(Location::withIds(QStringLiteral("/home"), {}), QStringLiteral("/home"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Location::withIds(QStringLiteral("/receipt/:id"), {}));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 Location::withIds(QStringLiteral("/receipt/:id"), {QStringLiteral("1"), QStringLiteral("2")}));
+    }
+
     void pushNamedStacksAndBadNamesThrow()
     {
         RouterFixture fixture;

@@ -274,6 +274,37 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->findChild<QLabel *>(QStringLiteral("customerName"))->text(), QStringLiteral("Annabel"));
     }
 
+    // An id is one segment of the customer screens' locations, whatever it holds.
+    void aCustomerWhoseIdHoldsASlashOpensItsScreensAndComesBack()
+    {
+        const QString id = f().add(Json{{"id", "a/b"}, {"name", "Ann"}});
+        CustomersScreen *list = f().openLoadedList();
+        QTRY_COMPARE(CustomerScreenFixture::cards(list).size(), 1);
+        QTest::mouseClick(CustomerScreenFixture::cards(list).first(), Qt::LeftButton);
+        QCOMPARE(f().host->location(), QStringLiteral("/customers/detail/a%2Fb"));
+        auto *screen = qobject_cast<CustomerDetailScreen *>(f().host->currentPage());
+        QVERIFY(screen);
+        QCOMPARE(screen->id(), id);
+        QTRY_VERIFY(screen->findChild<QScrollArea *>(QStringLiteral("customerPage")));
+        QVERIFY(f().backend().lastRequest("GET", "/customers/a%2Fb/"));
+
+        CustomerScreenFixture::press(screen->header()->findChild<QToolButton *>(QStringLiteral("editAction")));
+        QCOMPARE(f().host->location(), QStringLiteral("/customers/edit/a%2Fb"));
+        const auto *edit = qobject_cast<AddEditCustomerScreen *>(f().host->currentPage());
+        QVERIFY(edit);
+        QCOMPARE(edit->id(), id);
+        f().host->pop();
+
+        CustomerScreenFixture::press(screen->findChild<CustomButton *>(QStringLiteral("paymentHistoryButton")));
+        QCOMPARE(f().host->location(), QStringLiteral("/customers/detail/a%2Fb/payments?name=Ann"));
+        const auto *payments = qobject_cast<CustomerPaymentsScreen *>(f().host->currentPage());
+        QVERIFY(payments);
+        QCOMPARE(payments->id(), id);
+        f().host->pop();
+        f().host->pop();
+        QCOMPARE(f().host->location(), QStringLiteral("/customers"));
+    }
+
     void cancellingSendsNothing()
     {
         QString id;

@@ -1,6 +1,7 @@
 #include "ProductScreenFixture.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/routing/Location.h"
 #include "core/services/OfflineQueueService.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/IsoDateTime.h"
@@ -77,7 +78,7 @@ class ProductDetailScreenTest : public QObject
 
     ProductDetailScreen *openSheet(const QString &id)
     {
-        auto *screen = m_fixture->open<ProductDetailScreen>(QStringLiteral("/inventory/detail/") + id);
+        auto *screen = m_fixture->open<ProductDetailScreen>(Location::withIds(QStringLiteral("/inventory/detail/:id"), {id}));
         if (screen && !QTest::qWaitFor([&] { return valueLabel(screen, QStringLiteral("Current Stock")); }))
             return nullptr;
         return screen;
@@ -387,6 +388,29 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<QToolButton *>("deleteProductAction") != nullptr, offered);
         for (const char *action : {"receiveStockAction", "qrLabelAction", "editProductAction"})
             QVERIFY(screen->findChild<QToolButton *>(action));
+    }
+
+    // An id is one segment of the screens' locations, whatever it holds.
+    void theActionsOpenTheirScreensForAnIdWithASlash()
+    {
+        const QString id = m_fixture->addProduct(Json{{"id", "a/b"}, {"name", "Slashed"}});
+        ProductDetailScreen *sheet = openSheet(id);
+        QVERIFY(sheet);
+        QVERIFY(m_fixture->backend().lastRequest("GET", "/products/a%2Fb/"));
+
+        QTest::mouseClick(sheet->findChild<QToolButton *>("editProductAction"), Qt::LeftButton);
+        QCOMPARE(m_fixture->router->location(), QStringLiteral("/inventory/edit/a%2Fb"));
+        const auto *edit = qobject_cast<EditProductScreen *>(m_fixture->router->currentPage());
+        QVERIFY(edit);
+        QCOMPARE(edit->id(), id);
+
+        sheet = openSheet(id);
+        QVERIFY(sheet);
+        QTest::mouseClick(sheet->findChild<QToolButton *>("receiveStockAction"), Qt::LeftButton);
+        QCOMPARE(m_fixture->router->location(), QStringLiteral("/inventory/receive/a%2Fb"));
+        const auto *receive = qobject_cast<ReceiveStockScreen *>(m_fixture->router->currentPage());
+        QVERIFY(receive);
+        QCOMPARE(receive->productId(), id);
     }
 
     void theActionsStayClearOfTheScrollBar_data()

@@ -417,13 +417,13 @@ void CreditorDetailScreen::_call()
 void CreditorDetailScreen::_editInfo()
 {
     if (AppRouter *router = AppRouter::of(this))
-        router->push(QStringLiteral("/customers/edit/") + m_id);
+        router->push(Location::withIds(QStringLiteral("/customers/edit/:id"), {m_id}));
 }
 
 void CreditorDetailScreen::_openReceipt(const QString &saleId)
 {
     if (AppRouter *router = AppRouter::of(this))
-        router->push(QStringLiteral("/receipt/") + saleId);
+        router->push(Location::withIds(QStringLiteral("/receipt/:id"), {saleId}));
 }
 
 QString CreditorDetailScreen::title() const

@@ -1,5 +1,6 @@
 #include "features/creditors/screens/CreditorScreenParts.h"
 
+#include "core/routing/Location.h"
 #include "core/theme/AppColors.h"
 #include "core/theme/AppTypography.h"
 #include "core/widgets/CustomButton.h"
@@ -48,7 +49,7 @@ QWidget *statusView(const StatusViewOptions &options, QWidget *parent)
 
 QString creditorLocation(const QString &customerId)
 {
-    return QStringLiteral("/creditors/") + customerId;
+    return Location::withIds(QStringLiteral("/creditors/:id"), {customerId});
 }
 
 } // namespace creditor_screens

@@ -101,7 +101,7 @@ QScrollArea *CustomerDetailScreen::scrollArea() const
 QString CustomerDetailScreen::paymentsLocation(const QString &id, const QString &name)
 {
     // URI component encoding: letters, digits and - _ . ! ~ * ' ( ) stay.
-    return QStringLiteral("/customers/detail/") + id + QStringLiteral("/payments?name=") +
+    return Location::withIds(QStringLiteral("/customers/detail/:id/payments"), {id}) + QStringLiteral("?name=") +
            QString::fromLatin1(QUrl::toPercentEncoding(name, QByteArrayLiteral("!*'()")));
 }
 
@@ -228,7 +228,7 @@ QWidget *CustomerDetailScreen::_buildHeader(const CustomerModel &customer)
     auto *edit = headerAction(QStringLiteral("edit"), QStringLiteral("Edit Customer"), QStringLiteral("editAction"), header);
     connect(edit, &QToolButton::clicked, this, [this] {
         if (AppRouter *router = AppRouter::of(this))
-            router->push(QStringLiteral("/customers/edit/") + m_id);
+            router->push(Location::withIds(QStringLiteral("/customers/edit/:id"), {m_id}));
     });
     bar->addWidget(edit);
     auto *remove =

@@ -514,7 +514,7 @@ void CustomersScreen::_showCreditCustomersDialog(const QList<CustomerModel> &cus
 void CustomersScreen::_openCustomer(const QString &id)
 {
     if (AppRouter *router = AppRouter::of(this))
-        router->push(QStringLiteral("/customers/detail/") + id);
+        router->push(Location::withIds(QStringLiteral("/customers/detail/:id"), {id}));
 }
 
 void CustomersScreen::_openAddCustomer()

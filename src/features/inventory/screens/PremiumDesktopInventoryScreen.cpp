@@ -266,7 +266,7 @@ QCoro::Task<> PremiumDesktopInventoryScreen::_handleRefresh()
 void PremiumDesktopInventoryScreen::_openProduct(const ProductModel &product)
 {
     if (AppRouter *router = AppRouter::of(this))
-        router->push(QStringLiteral("/inventory/detail/") + product.id);
+        router->push(Location::withIds(QStringLiteral("/inventory/detail/:id"), {product.id}));
 }
 
 void PremiumDesktopInventoryScreen::_pushAddProduct()

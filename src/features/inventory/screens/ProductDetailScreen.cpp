@@ -314,7 +314,7 @@ QWidget *ProductDetailScreen::_buildToolbar(const ProductModel &product)
                                         QStringLiteral("receiveStockAction"), bar);
     connect(receive, &QToolButton::clicked, this, [this] {
         if (AppRouter *router = AppRouter::of(this))
-            router->push(QStringLiteral("/inventory/receive/") + m_id);
+            router->push(Location::withIds(QStringLiteral("/inventory/receive/:id"), {m_id}));
     });
     row->addWidget(receive);
     QToolButton *label = actionButton(QStringLiteral("qr_code"), QStringLiteral("QR Code Label"),
@@ -325,7 +325,7 @@ QWidget *ProductDetailScreen::_buildToolbar(const ProductModel &product)
                                      QStringLiteral("editProductAction"), bar);
     connect(edit, &QToolButton::clicked, this, [this] {
         if (AppRouter *router = AppRouter::of(this))
-            router->push(QStringLiteral("/inventory/edit/") + m_id);
+            router->push(Location::withIds(QStringLiteral("/inventory/edit/:id"), {m_id}));
     });
     row->addWidget(edit);
     const std::optional<UserModel> user = m_currentUser ? m_currentUser() : std::nullopt;

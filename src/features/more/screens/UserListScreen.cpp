@@ -30,7 +30,6 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QUrl>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -199,8 +198,7 @@ void UserListScreen::_redraw()
 void UserListScreen::_edit(const UserModel &user)
 {
     if (AppRouter *router = AppRouter::of(this))
-        router->push(QStringLiteral("/more/users/") + QString::fromUtf8(QUrl::toPercentEncoding(user.id)) +
-                     QStringLiteral("/edit"));
+        router->push(Location::withIds(QStringLiteral("/more/users/:id/edit"), {user.id}));
 }
 
 QCoro::Task<bool> UserListScreen::_confirm(QString title, QString text, QString confirmLabel, int confirmVariant)

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace order_detail;
@@ -226,7 +225,7 @@ void OrderListTab::_showOrders(const QList<ShopOrderModel> &orders)
         const QString id = order.id;
         connect(card, &TappableFrame::tapped, this, [this, id] {
             if (AppRouter *router = AppRouter::of(this))
-                router->push(QStringLiteral("/supplier/orders/") + QString::fromUtf8(QUrl::toPercentEncoding(id)));
+                router->push(Location::withIds(QStringLiteral("/supplier/orders/:id"), {id}));
         });
         m_cardColumn->insertWidget(row++, card);
     }

@@ -679,7 +679,7 @@ QCoro::Task<> PaymentScreen::_processSale()
                                   AppTheme::warningColor, offlineSaleMs);
         m_splitPayments.clear();
         if (AppRouter *router = AppRouter::of(this))
-            router->go(QStringLiteral("/receipt/") + recorded->id);
+            router->go(Location::withIds(QStringLiteral("/receipt/:id"), {recorded->id}));
         co_return;
     }
     if (!shown() || !checkout)

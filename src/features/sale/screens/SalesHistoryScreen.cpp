@@ -397,7 +397,7 @@ void SalesHistoryScreen::_render()
 void SalesHistoryScreen::_openReceipt(const QString &saleId)
 {
     if (AppRouter *router = AppRouter::of(this))
-        router->go(QStringLiteral("/receipt/") + saleId);
+        router->go(Location::withIds(QStringLiteral("/receipt/:id"), {saleId}));
 }
 
 void SalesHistoryScreen::_openReturns()
