@@ -7,10 +7,13 @@
 #include "core/utils/Json.h"
 
 #include <QApplication>
+#include <QListView>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -128,6 +131,51 @@ bool reportBestRatio(double ratio, double budget)
 {
     const bool within = ratio <= budget;
     std::printf("ratio %.2fx, budget %.1fx: %s\n", ratio, budget, within ? "within budget" : "OVER BUDGET");
+    return within;
+}
+
+double percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    const auto rank = std::size_t(std::ceil(share * double(values.size())));
+    return values[std::min(values.size(), std::max<std::size_t>(rank, 1)) - 1];
+}
+
+std::vector<double> plainListViewAppends(int held, int pageSize, int pages, const std::function<QString(int)> &rowText)
+{
+    auto *view = new QListView;
+    auto *model = new QStringListModel(view);
+    view->setModel(model);
+    view->setUniformItemSizes(true);
+    std::unique_ptr<QWidget> window(windowAround(view));
+    int next = 0;
+    const auto appendPage = [&] {
+        const int at = model->rowCount();
+        model->insertRows(at, pageSize);
+        for (int i = 0; i < pageSize; ++i)
+            model->setData(model->index(at + i), rowText(next++));
+    };
+    while (next < held)
+        appendPage();
+    QApplication::processEvents();
+    std::vector<double> steps;
+    for (int page = 0; page < pages; ++page) {
+        const auto start = SteadyClock::now();
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        appendPage();
+        QApplication::processEvents();
+        steps.push_back(Millis(SteadyClock::now() - start).count());
+    }
+    return steps;
+}
+
+bool reportFrameBudget(const char *what, const std::vector<double> &steps)
+{
+    const double p99 = percentile(steps, 0.99);
+    const double worst = *std::max_element(steps.begin(), steps.end());
+    const bool within = p99 <= frameBudgetMs && worst <= worstFrameBudgetMs;
+    std::printf("verdict: %s, %zu samples: 99th percentile %.2f ms (budget %.0f ms), worst %.2f ms (budget %.0f ms): %s\n",
+                what, steps.size(), p99, frameBudgetMs, worst, worstFrameBudgetMs, within ? "within" : "OVER");
     return within;
 }
 

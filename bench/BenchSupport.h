@@ -4,6 +4,7 @@
 #include "core/utils/Json.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <chrono>
 #include <functional>
@@ -57,5 +58,20 @@ std::vector<double> scrollAppendSteps(QScrollBar *bar, const std::function<qsize
 bool reportPercentileRatio(double ratio, double budget);
 // Prints the best-of-N ratio line; true when within the budget.
 bool reportBestRatio(double ratio, double budget);
+
+// The frame budget of an append or a replacement at 10,000 rows: met when
+// the 99th percentile is within one frame and the worst within two.
+constexpr double frameBudgetMs = 16.0;
+constexpr double worstFrameBudgetMs = 33.0;
+
+// The value that `share` of the values do not exceed (0.99: the 99th percentile).
+double percentile(std::vector<double> values, double share);
+// The natural floor of a page appended to a long list: a model-backed
+// QListView of one text row per item that holds `held` rows and is given each
+// page's rows in one insertion, then repaints. Times `pages` appends.
+std::vector<double> plainListViewAppends(int held, int pageSize, int pages, const std::function<QString(int)> &rowText);
+
+// Prints the verdict line of `what` against the frame budget; true when met.
+bool reportFrameBudget(const char *what, const std::vector<double> &steps);
 
 } // namespace bench

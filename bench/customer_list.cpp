@@ -1,11 +1,11 @@
-// Fills the customer book's shared list with 5,000 customers (100 pages of 50
-// appended through loadMore, as endless scrolling does), then times what one
-// more page costs the screen: scrolling to the end asks for the page, the list
-// appends it, the cards in view are laid out and the window repaints. The
-// floor, taken in the same run, is the same rows appended to a plain
-// QListWidget of one text item per customer that already holds 5,000 such
-// items, laid out and repainted. Budget: at most 4x the floor at the 90th
-// percentile of 40 appends each (the machine is shared).
+// Fills the customer book's shared list with 10,000 customers (200 pages of
+// 50 appended through loadMore, as endless scrolling does), then times what
+// each of 100 more pages costs the screen: scrolling to the end asks for the
+// page, the list appends it, the cards in view are laid out and the window
+// repaints. Budget: the 99th percentile within one frame (16 ms) and the
+// worst within two (33 ms). For comparison it prints a plain model-backed
+// QListView of one text row per customer, holding as many, given each page's
+// rows at once.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_customer_list
 #include "BenchSupport.h"
@@ -16,7 +16,6 @@
 #include "features/shared/providers/CustomerProviders.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -29,9 +28,8 @@ namespace {
 using namespace bench;
 
 constexpr int pageSize = 50;
-constexpr int heldCustomers = 5000;
-constexpr int measuredPages = 40;
-constexpr double budgetRatio = 4.0;
+constexpr int heldCustomers = 10000;
+constexpr int measuredPages = 100;
 
 Json sampleCustomer(int index)
 {
@@ -71,31 +69,6 @@ QByteArray customerPages(const ApiRequest &request)
     return QByteArray::fromStdString(Json{{"results", results}}.dump());
 }
 
-// The floor: a plain list of one text item per customer, holding as many as
-// the screen does, appended a page at a time and repainted.
-std::vector<double> plainListAppends(int held)
-{
-    auto *list = new QListWidget;
-    std::unique_ptr<QWidget> window(windowAround(list));
-    int next = 0;
-    const auto appendPage = [&] {
-        for (int i = 0; i < pageSize; ++i)
-            list->addItem(QString::fromStdString(sampleCustomer(next++)["name"].get<std::string>()));
-    };
-    while (next < held)
-        appendPage();
-    QApplication::processEvents();
-    std::vector<double> steps;
-    for (int page = 0; page < measuredPages; ++page) {
-        const auto start = SteadyClock::now();
-        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
-        appendPage();
-        QApplication::processEvents();
-        steps.push_back(Millis(SteadyClock::now() - start).count());
-    }
-    return steps;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -119,16 +92,16 @@ int main(int argc, char **argv)
     const std::vector<double> steps = scrollAppendSteps(bar, held, pageSize, measuredPages);
     if (steps.empty())
         return 1;
-    const std::vector<double> floor = plainListAppends(heldBefore);
+    const std::vector<double> floor = plainListViewAppends(heldBefore, pageSize, measuredPages, [](int index) {
+        return QStringLiteral("Customer number %1").arg(index);
+    });
 
-    const double p90 = percentile90(steps);
-    const double floorP90 = percentile90(floor);
     std::printf("held %d customers before measuring (filled by scrolling in %.0f ms); rows alive: %lld of %d items\n",
                 heldBefore, fillMs, static_cast<long long>(screen->list()->visibleRows().size()),
                 screen->list()->itemCount());
-    std::printf("customer list, append a page + lay out + repaint: median %.2f ms, 90th percentile %.2f ms\n",
-                median(steps), p90);
-    std::printf("plain QListWidget (floor), same rows: median %.2f ms, 90th percentile %.2f ms\n", median(floor),
-                floorP90);
-    return reportPercentileRatio(p90 / floorP90, budgetRatio) ? 0 : 1;
+    std::printf("customer list, append a page + lay out + repaint: median %.2f ms, 99th percentile %.2f ms\n",
+                median(steps), percentile(steps, 0.99));
+    std::printf("plain QListView, same rows given at once: median %.2f ms, 99th percentile %.2f ms\n", median(floor),
+                percentile(floor, 0.99));
+    return reportFrameBudget("customer list, a page appended at 10,000 customers", steps) ? 0 : 1;
 }

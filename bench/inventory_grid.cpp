@@ -1,10 +1,10 @@
 // Fills the inventory browser's shared list with 10,000 products (500 pages
-// appended through loadMore, as endless scrolling does), then times what one
-// more page costs the screen: scrolling to the end asks for the page, the list
-// appends it, the grid lays out and the window repaints. Budget: one frame
-// (16 ms). Pages are answered at once from text, so the screen's own work is
-// what gets timed. The machine is shared, so the verdict takes the 90th
-// percentile of 40 appends; the worst is printed too.
+// appended through loadMore, as endless scrolling does), then times what each
+// of 100 more pages costs the screen: scrolling to the end asks for the page,
+// the list appends it, the grid lays out and the window repaints. Pages are
+// answered at once from text, so the screen's own work is what gets timed.
+// Budget: the 99th percentile within one frame (16 ms) and the worst within
+// two (33 ms).
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_inventory_grid
 #include "BenchSupport.h"
@@ -29,8 +29,7 @@ namespace {
 using namespace bench;
 
 constexpr int targetProducts = 10000;
-constexpr int measuredPages = 40;
-constexpr double frameBudgetMs = 16.0;
+constexpr int measuredPages = 100;
 
 Json sampleProduct(int index)
 {
@@ -96,7 +95,7 @@ int main(int argc, char **argv)
 
     QScrollBar *bar = screen->grid()->verticalScrollBar();
     const auto fillStart = SteadyClock::now();
-    while (list.state().products.size() < targetProducts - measuredPages * 20) {
+    while (list.state().products.size() < targetProducts) {
         list.loadMore();
         QApplication::processEvents();
     }
@@ -120,16 +119,11 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    const double worst = *std::max_element(steps.begin(), steps.end());
-    std::vector<double> sorted = steps;
-    std::sort(sorted.begin(), sorted.end());
-    const double p90 = sorted[sorted.size() * 9 / 10];
     std::printf("held %lld products (filled in %.0f ms); grid cells alive: %lld of %d items\n",
                 static_cast<long long>(list.state().products.size()), fillMs,
                 static_cast<long long>(screen->grid()->visibleCells().size()), screen->grid()->itemCount());
-    std::printf("append a page + lay out (no paint): median %.2f ms\n", median(layouts));
-    std::printf("append a page + lay out + repaint, last %d pages: median %.2f ms, 90th percentile %.2f ms, "
-                "worst %.2f ms (budget %.0f ms): %s\n",
-                measuredPages, median(steps), p90, worst, frameBudgetMs, p90 <= frameBudgetMs ? "within" : "OVER");
-    return p90 <= frameBudgetMs ? 0 : 1;
+    std::printf("append a page + lay out (no paint): median %.2f ms, 99th percentile %.2f ms\n", median(layouts),
+                percentile(layouts, 0.99));
+    std::printf("append a page + lay out + repaint: median %.2f ms\n", median(steps));
+    return reportFrameBudget("inventory grid, a page appended at 10,000 products", steps) ? 0 : 1;
 }

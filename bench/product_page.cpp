@@ -1,6 +1,10 @@
 // Reads pages of products from JSON text into records, as the product list
 // does with each page the backend sends, and appends pages to the shared
-// product list until it holds 10,000 products; reports the cost per product.
+// product list until it holds 12,000 products; reports the cost per product.
+// Budget: each of the 100 pages read and appended once 10,000 products are
+// held takes at most one frame (16 ms) at the 99th percentile and two (33 ms)
+// at worst; the append alone costs what the page costs, not what is held.
+#include "BenchSupport.h"
 #include "core/services/ApiClient.h"
 #include "core/utils/Json.h"
 #include "features/shared/models/ProductModel.h"
@@ -111,8 +115,9 @@ using Clock = std::chrono::steady_clock;
 using Micros = std::chrono::duration<double, std::micro>;
 
 // Fills the list through loadProducts and loadMore, each page read from text
-// and appended, and times every call.
-void measureListFill(int pageCount)
+// and appended, and times every call; returns the times of the pages read
+// once `held` products were held.
+std::vector<double> measureListFill(int pageCount, int held)
 {
     std::vector<QByteArray> pages;
     for (int page = 0; page < pageCount; ++page)
@@ -122,24 +127,26 @@ void measureListFill(int pageCount)
     ProductService service(client);
     ProductListNotifier list(service);
 
-    std::vector<double> took;
+    std::vector<double> took; // milliseconds
     const auto start = Clock::now();
     for (int page = 0; page < pageCount; ++page) {
         const auto before = Clock::now();
         auto task = page == 0 ? list.loadProducts() : list.loadMore(); // completes at once: no real wait
-        took.push_back(Micros(Clock::now() - before).count());
+        took.push_back(Micros(Clock::now() - before).count() / 1000);
     }
     const double total = Micros(Clock::now() - start).count();
     const auto products = list.state().products.size();
     std::printf("list filled with %lld products in %d pages: %8.2f us/product overall, "
-                "last page (read + append, %lld held) %8.1f us, slowest page %8.1f us\n",
+                "last page (read + append, %lld held) %8.3f ms, slowest page %8.3f ms\n",
                 static_cast<long long>(products), pageCount, total / double(products),
                 static_cast<long long>(products - ProductService::pageSize), took.back(),
                 *std::max_element(took.begin(), took.end()));
+    return {took.begin() + held / ProductService::pageSize, took.end()};
 }
 
 // The append alone, as the list does it: a new state holding the old
-// products followed by the page.
+// products followed by the page. Its cost per product stays flat as the list
+// grows when nothing held is copied.
 void measureAppendOnly(int pageCount, int rounds)
 {
     const std::vector<ProductModel> page = readPage(pageText(ProductService::pageSize));
@@ -149,9 +156,8 @@ void measureAppendOnly(int pageCount, int rounds)
         ProductListState state;
         const auto start = Clock::now();
         for (int i = 0; i < pageCount; ++i) {
-            QList<ProductModel> products = state.products;
-            products.append(QList<ProductModel>(page.begin(), page.end()));
-            state = ProductListState{std::move(products), false, std::nullopt, true, i + 1, false};
+            state = ProductListState{state.products.appended(QList<ProductModel>(page.begin(), page.end())), false,
+                                     std::nullopt, true, i + 1, false};
         }
         const double took = Micros(Clock::now() - start).count();
         total += took;
@@ -169,7 +175,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     measure(20, 2000);
     measure(1000, 50);
-    measureListFill(500);
+    const std::vector<double> pagesAtTenThousand = measureListFill(600, 10000);
     measureAppendOnly(500, 5);
-    return 0;
+    measureAppendOnly(50, 50);
+    return bench::reportFrameBudget("product list, a page read and appended at 10,000 products", pagesAtTenThousand)
+               ? 0
+               : 1;
 }

@@ -1,11 +1,10 @@
 // Fills the shared purchase list with 10,000 purchases (500 pages of 20
-// appended through loadMore, as endless scrolling does), then times what one
-// more page costs the purchases screen: scrolling to the end asks for the
-// page, the list appends it, the cards in view are laid out and the window
-// repaints. The floor, taken in the same run, is a plain list view of one
-// text row per purchase that already holds 10,000 rows, appending 20 more,
-// laid out and repainted. Budget: at most 10x the floor at the 90th
-// percentile of 40 appends each (the machine is shared).
+// appended through loadMore, as endless scrolling does), then times what each
+// of 100 more pages costs the purchases screen: scrolling to the end asks for
+// the page, the list appends it, the cards in view are laid out and the
+// window repaints. Budget: the 99th percentile within one frame (16 ms) and
+// the worst within two (33 ms). For comparison it prints a plain list view of
+// one text row per purchase, holding as many, given each page at once.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_purchase_list
 #include "BenchSupport.h"
@@ -16,9 +15,7 @@
 #include "features/purchases/screens/PurchasesScreen.h"
 
 #include <QApplication>
-#include <QListView>
 #include <QScrollBar>
-#include <QStringListModel>
 
 #include <cstdio>
 #include <string>
@@ -30,8 +27,7 @@ using namespace bench;
 
 constexpr int pageSize = 20;
 constexpr int heldPurchases = 10000;
-constexpr int measuredPages = 40;
-constexpr double budgetRatio = 10.0;
+constexpr int measuredPages = 100;
 
 Json samplePurchase(int index)
 {
@@ -74,36 +70,6 @@ QByteArray purchasePages(const ApiRequest &request)
     return QByteArray::fromStdString(Json{{"results", results}}.dump());
 }
 
-// The floor: a plain list view of one text row per purchase, holding as many
-// as the screen does, appended 20 rows at a time and repainted.
-std::vector<double> plainListAppends(int held)
-{
-    auto *view = new QListView;
-    auto *model = new QStringListModel(view);
-    view->setModel(model);
-    view->setUniformItemSizes(true);
-    std::unique_ptr<QWidget> window(windowAround(view));
-    int next = 0;
-    const auto appendPage = [&] {
-        const int at = model->rowCount();
-        model->insertRows(at, pageSize);
-        for (int i = 0; i < pageSize; ++i)
-            model->setData(model->index(at + i), QStringLiteral("INV-%1").arg(next++));
-    };
-    while (next < held)
-        appendPage();
-    QApplication::processEvents();
-    std::vector<double> steps;
-    for (int page = 0; page < measuredPages; ++page) {
-        const auto start = SteadyClock::now();
-        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-        appendPage();
-        QApplication::processEvents();
-        steps.push_back(Millis(SteadyClock::now() - start).count());
-    }
-    return steps;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -127,16 +93,16 @@ int main(int argc, char **argv)
     const std::vector<double> steps = scrollAppendSteps(bar, held, pageSize, measuredPages);
     if (steps.empty())
         return 1;
-    const std::vector<double> floor = plainListAppends(heldBefore);
+    const std::vector<double> floor = plainListViewAppends(heldBefore, pageSize, measuredPages, [](int index) {
+        return QStringLiteral("INV-%1").arg(index);
+    });
 
-    const double p90 = percentile90(steps);
-    const double floorP90 = percentile90(floor);
     std::printf("held %d purchases before measuring (filled by scrolling in %.0f ms); rows alive: %lld of %d items\n",
                 heldBefore, fillMs, static_cast<long long>(screen->list()->visibleRows().size()),
                 screen->list()->itemCount());
-    std::printf("purchase list, append a page + lay out + repaint: median %.2f ms, 90th percentile %.2f ms\n",
-                median(steps), p90);
-    std::printf("plain QListView (floor), same rows: median %.2f ms, 90th percentile %.2f ms\n", median(floor),
-                floorP90);
-    return reportPercentileRatio(p90 / floorP90, budgetRatio) ? 0 : 1;
+    std::printf("purchase list, append a page + lay out + repaint: median %.2f ms, 99th percentile %.2f ms\n",
+                median(steps), percentile(steps, 0.99));
+    std::printf("plain QListView, same rows given at once: median %.2f ms, 99th percentile %.2f ms\n", median(floor),
+                percentile(floor, 0.99));
+    return reportFrameBudget("purchase list, a page appended at 10,000 purchases", steps) ? 0 : 1;
 }

@@ -1,8 +1,10 @@
-// Times what a search costs the supplier book holding 2,000 suppliers: the
-// reply of 2,000 suppliers replaces the shared list and the screen lays out
-// and repaints its cards. The floor, taken in the same run, is a plain list
-// view replacing its 2,000 one-line rows and repainting. Budget: at most 10x
-// the floor at the 90th percentile of 40 searches each (the machine is shared).
+// Times what a search costs the supplier book holding 10,000 suppliers: the
+// reply of 10,000 suppliers replaces the shared list and the screen shows the
+// new list, laying out and repainting its cards. The verdict is on the frame
+// the screen spends from the replaced list to the repainted window: the 99th
+// percentile of 100 searches within one frame (16 ms) and the worst within
+// two (33 ms). The whole search (request and reply read included) and a plain
+// list view replacing as many one-line rows are printed beside it.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_supplier_list
 #include "BenchSupport.h"
@@ -25,9 +27,8 @@ namespace {
 
 using namespace bench;
 
-constexpr int heldSuppliers = 2000;
-constexpr int measuredSearches = 40;
-constexpr double budgetRatio = 10.0;
+constexpr int heldSuppliers = 10000;
+constexpr int measuredSearches = 100;
 
 Json sampleSupplier(int index)
 {
@@ -47,7 +48,7 @@ Json sampleSupplier(int index)
                 {"updated_at", "2025-02-03T09:30:15Z"}};
 }
 
-// Answers every supplier list with the same 2,000 suppliers (the with-balance
+// Answers every supplier list with the same 10,000 suppliers (the with-balance
 // list with none).
 ReplyTransport::Answer supplierLists()
 {
@@ -60,7 +61,7 @@ ReplyTransport::Answer supplierLists()
     };
 }
 
-// The floor: a plain list view whose 2,000 one-line rows are replaced.
+// For comparison: a plain list view whose 10,000 one-line rows are replaced.
 std::vector<double> plainListReplacements()
 {
     auto *view = new QListView;
@@ -92,19 +93,28 @@ int main(int argc, char **argv)
     ProviderContainer container;
     useTransport(container, std::make_shared<ReplyTransport>(supplierLists()));
     SupplierListNotifier &list = container.read(supplierListProvider);
+    // Connected before the screen is, so it runs first on each change.
+    SteadyClock::time_point replaced;
+    QObject::connect(&list, &ProviderHolder::changed, [&list, &replaced] {
+        if (list.state().hasValue())
+            replaced = SteadyClock::now();
+    });
     auto *screen = new SuppliersScreen(container);
     std::unique_ptr<QWidget> window(windowAround(screen));
     while (!list.state().hasValue())
         QApplication::processEvents();
 
-    // Each search: the request, the reply read into 2,000 suppliers, the list
+    // Each search: the request, the reply read into 10,000 suppliers, the list
     // replaced and the cards in view laid out and repainted.
-    std::vector<double> steps;
+    std::vector<double> searches;
+    std::vector<double> frames;
     for (int search = 0; search < measuredSearches; ++search) {
         const auto start = SteadyClock::now();
         QCoro::waitFor(list.loadSuppliers({.search = QStringLiteral("Supplier")}));
         QApplication::processEvents();
-        steps.push_back(Millis(SteadyClock::now() - start).count());
+        const auto shown = SteadyClock::now();
+        searches.push_back(Millis(shown - start).count());
+        frames.push_back(Millis(shown - replaced).count());
         if (!list.state().hasValue() || list.state().value().size() != heldSuppliers) {
             std::fprintf(stderr, "the search did not replace the list with %d suppliers\n", heldSuppliers);
             return 1;
@@ -112,11 +122,11 @@ int main(int argc, char **argv)
     }
     const std::vector<double> floor = plainListReplacements();
 
-    const double p90 = percentile90(steps);
-    const double floorP90 = percentile90(floor);
-    std::printf("supplier book, a search replacing %d suppliers + lay out + repaint: median %.2f ms, 90th percentile %.2f ms\n",
-                heldSuppliers, median(steps), p90);
-    std::printf("plain QListView (floor), %d rows replaced: median %.2f ms, 90th percentile %.2f ms\n", heldSuppliers,
-                median(floor), floorP90);
-    return reportPercentileRatio(p90 / floorP90, budgetRatio) ? 0 : 1;
+    std::printf("supplier book, a search replacing %d suppliers (request, read, show): median %.2f ms, "
+                "99th percentile %.2f ms\n",
+                heldSuppliers, median(searches), percentile(searches, 0.99));
+    std::printf("supplier book, the list replaced to the window repainted: median %.2f ms\n", median(frames));
+    std::printf("plain QListView, %d rows replaced: median %.2f ms, 99th percentile %.2f ms\n", heldSuppliers,
+                median(floor), percentile(floor, 0.99));
+    return reportFrameBudget("supplier book, showing a replaced list of 10,000 suppliers", frames) ? 0 : 1;
 }

@@ -21,6 +21,14 @@ void LazyCellPool::releaseOutside(int first, int end)
     }
 }
 
+void LazyCellPool::releaseFrom(int first)
+{
+    for (auto it = m_cells.lower_bound(first); it != m_cells.end(); it = m_cells.erase(it)) {
+        it->second.widget->hide();
+        m_pool[it->second.kind].push_back(it->second.widget);
+    }
+}
+
 QWidget *LazyCellPool::acquire(int index, bool rebind, bool *fresh)
 {
     auto it = m_cells.find(index);

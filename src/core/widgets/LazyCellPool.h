@@ -27,6 +27,9 @@ public:
     // Hides the cells of items outside [first, end), and of items that now need
     // another kind, and keeps them for reuse.
     void releaseOutside(int first, int end);
+    // Hides the cells of items from `first` on and keeps them for reuse: their
+    // items changed, so the next acquire binds them anew.
+    void releaseFrom(int first);
     // The cell of an item, bound to it when it is new to the view or when
     // rebind is set; fresh tells whether it was new (and is still hidden).
     QWidget *acquire(int index, bool rebind, bool *fresh = nullptr);

@@ -20,6 +20,22 @@ void LazyGridView::setItemCount(int count)
     m_itemCount = qMax(0, count);
     _updateScrollRange();
     _layoutCells(true);
+    Q_EMIT itemsChanged(0, m_itemCount);
+}
+
+void LazyGridView::setItemCount(int count, int unchanged)
+{
+    count = qMax(0, count);
+    unchanged = qBound(0, unchanged, qMin(count, m_itemCount));
+    if (unchanged == 0) {
+        setItemCount(count);
+        return;
+    }
+    m_itemCount = count;
+    m_cells.releaseFrom(unchanged);
+    _updateScrollRange();
+    _layoutCells(false);
+    Q_EMIT itemsChanged(unchanged, m_itemCount);
 }
 
 int LazyGridView::columnCount() const

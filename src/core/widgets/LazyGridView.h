@@ -30,6 +30,10 @@ public:
     int itemCount() const { return m_itemCount; }
     // Sets the count and shows the items again (every cell in view is rebound).
     void setItemCount(int count);
+    // Sets the count when the first `unchanged` items are the ones already
+    // shown (a page appended): only cells of the items after them are bound,
+    // so what an append costs follows the page, not the items held.
+    void setItemCount(int count, int unchanged);
 
     int columnCount() const;
     QSizeF cellSize() const;
@@ -39,6 +43,11 @@ public:
     // The cell widgets in view, by item index.
     QWidget *cellAt(int index) const;
     QList<QWidget *> visibleCells() const;
+
+Q_SIGNALS:
+    // The items from `first` to `count` were shown anew (first is 0 after a
+    // full setItemCount, the old count's share after an append).
+    void itemsChanged(int first, int count);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

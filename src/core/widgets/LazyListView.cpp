@@ -27,6 +27,26 @@ void LazyListView::setItemCount(int count)
     _rebuildExtents();
     _updateScrollRange();
     _layoutRows(true);
+    Q_EMIT itemsChanged(0, itemCount());
+}
+
+void LazyListView::setItemCount(int count, int unchanged)
+{
+    count = qMax(0, count);
+    unchanged = qBound(0, unchanged, qMin(count, itemCount()));
+    if (unchanged == 0) {
+        setItemCount(count);
+        return;
+    }
+    // The items from `unchanged` on (a progress row among them) start again from the estimate.
+    m_heights.resize(size_t(unchanged));
+    m_extents.resize(size_t(unchanged) + 1);
+    while (itemCount() < count)
+        _appendExtent();
+    m_rows.releaseFrom(unchanged);
+    _updateScrollRange();
+    _layoutRows(false);
+    Q_EMIT itemsChanged(unchanged, itemCount());
 }
 
 QRect LazyListView::rowRect(int index) const
@@ -144,6 +164,17 @@ void LazyListView::_rebuildExtents()
         if (parent <= n)
             m_extents[parent] += m_extents[i];
     }
+}
+
+void LazyListView::_appendExtent()
+{
+    m_heights.push_back(-1);
+    // Fenwick node i sums the items (i - lowbit(i), i]: the new item and the
+    // items before it back to that bound, read from the nodes already there.
+    const int node = itemCount();
+    const int lowest = node & -node;
+    m_extents.push_back(m_geometry.estimatedRowHeight + m_geometry.spacing + _extentBefore(node - 1)
+                        - _extentBefore(node - lowest));
 }
 
 int LazyListView::_measure(QWidget *row) const

@@ -41,6 +41,11 @@ public:
     // Sets the count and shows the items again: every row in view is rebound
     // and measured anew; rows out of view keep their last height until shown.
     void setItemCount(int count);
+    // Sets the count when the first `unchanged` items are the ones already
+    // shown (a page appended): they keep their rows and heights, and only the
+    // items after them are bound and measured, so what an append costs
+    // follows the page, not the items held.
+    void setItemCount(int count, int unchanged);
 
     // A row's top and height in content coordinates (0 is the top of the list).
     QRect rowRect(int index) const;
@@ -52,6 +57,11 @@ public:
     QList<QWidget *> visibleRows() const;
     // Scrolls so that the row's top is at the top of the view (as far as the list allows).
     void scrollToRow(int index);
+
+Q_SIGNALS:
+    // The items from `first` to `count` were shown anew (first is 0 after a
+    // full setItemCount, the old count's share after an append).
+    void itemsChanged(int first, int count);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -67,6 +77,8 @@ private:
     int _rowAt(qint64 y) const;
     void _setHeight(int index, int height);
     void _rebuildExtents();
+    // Adds an item of estimated height after the last one.
+    void _appendExtent();
     int _measure(QWidget *row) const;
     void _updateScrollRange();
     void _layoutRows(bool rebindAll);

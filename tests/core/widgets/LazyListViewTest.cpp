@@ -3,8 +3,11 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +39,7 @@ struct MixedList
                                        row->height = heights.at(index);
                                        row->index = index;
                                        row->updateGeometry();
+                                       bound.append(index);
                                    }});
         list->resize(400, 600);
         list->show();
@@ -75,6 +79,7 @@ struct MixedList
     }
 
     QList<int> heights;
+    QList<int> bound; // item indices in the order they were bound
     int created = 0;
     std::unique_ptr<LazyListView> list;
 };
@@ -151,6 +156,40 @@ private Q_SLOTS:
         f.list->setItemCount(0);
         QVERIFY(f.list->visibleRows().isEmpty());
         QCOMPARE(f.list->verticalScrollBar()->maximum(), 0);
+    }
+
+    // Items appended after the ones shown bind only themselves; the rows in
+    // view stay as they were and the new ones line up below the old.
+    void appendingItemsBindsOnlyTheNewOnes()
+    {
+        MixedList f(30);
+        QScrollBar *bar = f.list->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        const QList<int> inView = f.shownIndices();
+        QWidget *lastRow = f.list->rowAt(29);
+        for (int i = 30; i < 50; ++i)
+            f.heights.append(40 + (i * 7 % 5) * 25);
+        f.bound.clear();
+        QSignalSpy shown(f.list.get(), &LazyListView::itemsChanged);
+
+        f.list->setItemCount(50, 30);
+        const auto onlyNew = [&f] {
+            return std::all_of(f.bound.begin(), f.bound.end(), [](int index) { return index >= 30; });
+        };
+        QVERIFY(onlyNew());
+        QCOMPARE(f.shownIndices().mid(0, inView.size()), inView);
+        QCOMPARE(f.list->rowAt(29), lastRow);
+        QCOMPARE(shown.takeFirst(), (QVariantList{30, 50}));
+        for (int i = 1; i < 50; ++i)
+            QCOMPARE(f.list->rowRect(i).top(), f.list->rowRect(i - 1).bottom() + 1 + 8);
+
+        bar->setValue(bar->maximum());
+        QCOMPARE(f.shownIndices().last(), 49);
+        QVERIFY(onlyNew());
+        f.verifyRowsInView();
+
+        f.list->setItemCount(50);
+        QCOMPARE(shown.takeFirst(), (QVariantList{0, 50}));
     }
 
     // Cards with wrapped text grow when the list narrows.

@@ -10,6 +10,7 @@
 #include "support/TestRunner.h"
 
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolButton>
 
 namespace {
@@ -154,6 +155,33 @@ private Q_SLOTS:
         QCOMPARE(f().listRequests(), more ? 2 : 1);
         if (more)
             QCOMPARE(f().lastListQuery(), QStringLiteral("page=2&page_size=50"));
+    }
+
+    // A page appended to the shown rows adds only its own cards: the cards in
+    // view stay, and the list holder keeps the rows it held where they were.
+    // A search replaces the rows and shows them all anew.
+    void anAppendedPageAddsOnlyItsOwnRows()
+    {
+        f().seed(120);
+        CustomersScreen *screen = f().openLoadedList();
+        const CustomerModel *heldRow = &f().list().state().customers.first();
+        QSignalSpy shown(screen->list(), &LazyListView::itemsChanged);
+
+        scrollToEnd(screen);
+        QWidget *lastCard = screen->list()->rowAt(49);
+        QVERIFY(lastCard);
+        QTRY_COMPARE(f().list().state().customers.size(), 100);
+        QCOMPARE(&f().list().state().customers.first(), heldRow);
+        QVERIFY(!shown.isEmpty());
+        for (const QVariantList &change : shown)
+            QCOMPARE(change.first().toInt(), 50);
+        QCOMPARE(shown.last(), (QVariantList{50, 101})); // 50 cards and the progress row
+        QCOMPARE(screen->list()->rowAt(49), lastCard);
+
+        shown.clear();
+        QTest::keyClicks(screen->searchInput()->lineEdit(), QStringLiteral("Customer 7"));
+        QTRY_VERIFY(!f().list().state().isLoading && f().list().state().customers.size() < 100);
+        QCOMPARE(shown.last().first().toInt(), 0);
     }
 
     void theActiveOnlyFilterHoldsWhilePaging()

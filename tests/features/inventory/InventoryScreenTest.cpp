@@ -15,6 +15,7 @@
 
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -216,6 +217,32 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->grid()->itemCount(), 40);
         QCOMPARE(skeletonsOf(screen), 0);
         QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), 2);
+    }
+
+    // A page appended to the products shown binds only its own cards: the
+    // cards in view keep their products, and the list holder keeps the
+    // products it held where they were.
+    void anAppendedPageBindsOnlyItsOwnCards()
+    {
+        InventoryFixture f;
+        f.seedProducts(45);
+        auto *screen = f.show<PremiumDesktopInventoryScreen>();
+        QTRY_VERIFY(!f.list().state().isLoading && f.list().state().products.size() == 20);
+        const ProductModel *heldRow = &f.list().state().products.first();
+        QScrollBar *bar = screen->grid()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QSignalSpy shown(screen->grid(), &LazyGridView::itemsChanged);
+
+        bar->setValue(bar->maximum());
+        QWidget *lastCard = screen->grid()->cellAt(19);
+        QVERIFY(lastCard);
+        QTRY_COMPARE(screen->grid()->itemCount(), 40);
+        QCOMPARE(&f.list().state().products.first(), heldRow);
+        QVERIFY(!shown.isEmpty());
+        for (const QVariantList &change : shown)
+            QCOMPARE(change.first().toInt(), 20);
+        QCOMPARE(screen->grid()->cellAt(19), lastCard);
+        QCOMPARE(static_cast<PremiumProductCard *>(lastCard)->product().id, f.list().state().products.at(19).id);
     }
 
     void chipsAndSearchDriveTheList()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/PagedList.h"
 #include "core/utils/ErrorMessages.h"
 #include "features/purchases/providers/PurchaseProviders.h"
 #include "support/Await.h"
@@ -108,4 +109,9 @@ inline QStringList invoicesOf(const QList<PurchaseModel> &purchases)
     for (const auto &purchase : purchases)
         invoices << purchase.invoiceNumber.value_or(QStringLiteral("-"));
     return invoices;
+}
+
+inline QStringList invoicesOf(const PagedList<PurchaseModel> &purchases)
+{
+    return invoicesOf(purchases.toList());
 }

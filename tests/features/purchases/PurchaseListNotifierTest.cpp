@@ -70,10 +70,12 @@ private Q_SLOTS:
         fx.seed(25, 4, Json{{"payment_status", "paid"}});
         auto &list = fx.list();
         testing::await(list.filterByPaymentStatus(QStringLiteral("paid")));
+        const PurchaseModel *heldRow = &list.state().purchases.first();
         testing::await(list.loadMore());
         QCOMPARE(fx.lastListQuery(), QStringLiteral("page=2&page_size=20&payment_status=paid"));
         const auto &purchases = list.state().purchases;
         QCOMPARE(purchases.size(), 25);
+        QCOMPARE(&purchases.first(), heldRow); // appended after the held rows, not copied with them
         QCOMPARE(purchases.first().invoiceNumber, std::optional<QString>("INV-4"));
         QCOMPARE(purchases.last().invoiceNumber, std::optional<QString>("INV-28"));
         QVERIFY(!list.state().hasMore);

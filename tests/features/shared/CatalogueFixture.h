@@ -3,6 +3,7 @@
 #include "core/services/ApiClientProvider.h"
 #include "core/services/ApiConfig.h"
 #include "core/services/SecureStorageService.h"
+#include "core/state/PagedList.h"
 #include "core/state/ProviderContainer.h"
 #include "core/utils/ErrorMessages.h"
 #include "features/shared/providers/CatalogueProviders.h"
@@ -78,6 +79,8 @@ public:
             names << product.name;
         return names;
     }
+
+    static QStringList namesOf(const PagedList<ProductModel> &products) { return namesOf(products.toList()); }
 
     BackendDouble backend;
     ProviderContainer container;

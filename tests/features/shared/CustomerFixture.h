@@ -3,6 +3,7 @@
 #include "core/services/ApiClientProvider.h"
 #include "core/services/ApiConfig.h"
 #include "core/services/SecureStorageService.h"
+#include "core/state/PagedList.h"
 #include "core/state/ProviderContainer.h"
 #include "core/utils/ErrorMessages.h"
 #include "features/shared/services/CustomerService.h"
@@ -80,4 +81,9 @@ inline QStringList namesOf(const QList<CustomerModel> &customers)
     for (const auto &customer : customers)
         names << customer.name;
     return names;
+}
+
+inline QStringList namesOf(const PagedList<CustomerModel> &customers)
+{
+    return namesOf(customers.toList());
 }

@@ -18,9 +18,7 @@
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/InitialAvatar.h"
-#include "core/widgets/LazyListView.h"
-#include "core/widgets/ProgressIndicator.h"
-#include "core/widgets/PullToRefresh.h"
+#include "core/widgets/PagedListView.h"
 #include "core/widgets/TappableFrame.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/customers/screens/CustomerScreenParts.h"
@@ -31,8 +29,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,8 +38,6 @@
 using namespace customer_screens;
 
 namespace {
-
-enum RowKind { cardRow, progressRow };
 
 // The current credit as a share of the limit, without decimals ("0%" without a limit).
 QString usageText(const CustomerModel &customer)
@@ -239,18 +233,6 @@ private:
     QLabel *m_discountText = nullptr;
 };
 
-// The row under the cards while another page may follow.
-QWidget *progressRowWidget(QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("pageProgressRow"));
-    row->setFixedHeight(56);
-    auto *layout = new QVBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ProgressIndicator::centred(row, 28));
-    return row;
-}
-
 // One customer in the credit dialog; a click opens the customer.
 class CreditRow : public TappableFrame
 {
@@ -363,62 +345,33 @@ QWidget *CustomersScreen::_buildBody()
     connect(m_search, &CustomInput::textChanged, this, &CustomersScreen::_onSearchChanged);
     column->addWidget(m_search);
 
-    m_body = new QStackedWidget(body);
-    m_loadingView = ProgressIndicator::centred(m_body);
-    m_errorView = new ErrorView({.title = QStringLiteral("Error Loading Customers"),
-                                 .onRetry = [this] { m_customers.loadCustomers(true); }},
-                                m_body);
-    m_noCustomersView = new EmptyView({.icon = QStringLiteral("people"), .title = QStringLiteral("No Customers Found"),
-                                       .message = QStringLiteral("Add your first customer to get started")},
-                                      m_body);
-    m_noMatchesView = new EmptyView({.icon = QStringLiteral("people"), .title = QStringLiteral("No Customers Found"),
-                                     .message = QStringLiteral("Try a different search term")},
-                                    m_body);
-    LazyListView::Delegate delegate{
-        .kindOf = [this](int index) { return index < m_shownCustomers ? cardRow : progressRow; },
-        .create = [this](int kind, QWidget *parent) -> QWidget * {
-            if (kind == progressRow)
-                return progressRowWidget(parent);
-            return new CustomerCard([this](const QString &id) { _openCustomer(id); }, parent);
-        },
-        .bind = [this](QWidget *row, int index) {
-            if (index < m_shownCustomers)
-                static_cast<CustomerCard *>(row)->setCustomer(m_customers.state().customers.at(index));
-        },
-    };
-    m_list = new LazyListView({.estimatedRowHeight = 150, .spacing = 12, .margins = {16, 16, 16, 88}},
-                              std::move(delegate), m_body);
-    m_list->setObjectName(QStringLiteral("customerList"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &CustomersScreen::_onScroll);
-    m_pullToRefresh = new PullToRefresh(m_list, [this] { return _handleRefresh(); });
-    for (QWidget *view : {m_loadingView, static_cast<QWidget *>(m_errorView), static_cast<QWidget *>(m_noCustomersView),
-                          static_cast<QWidget *>(m_noMatchesView), static_cast<QWidget *>(m_list)})
-        m_body->addWidget(view);
-    column->addWidget(m_body, 1);
+    m_listView = new PagedListView(
+        {.geometry = {.estimatedRowHeight = 150, .spacing = 12, .margins = {16, 16, 16, 88}},
+         .error = {.title = QStringLiteral("Error Loading Customers"),
+                   .onRetry = [this] { m_customers.loadCustomers(true); }},
+         .noRows = {.icon = QStringLiteral("people"), .title = QStringLiteral("No Customers Found"),
+                    .message = QStringLiteral("Add your first customer to get started")},
+         .noMatches = {.icon = QStringLiteral("people"), .title = QStringLiteral("No Customers Found"),
+                       .message = QStringLiteral("Try a different search term")},
+         .createCard = [this](QWidget *parent) -> QWidget * {
+             return new CustomerCard([this](const QString &id) { _openCustomer(id); }, parent);
+         },
+         .bindCard = [this](QWidget *card, int index) {
+             static_cast<CustomerCard *>(card)->setCustomer(m_customers.state().customers.at(index));
+         },
+         .onEndReached = [this] { m_customers.loadMore(); },
+         .onRefresh = [this] { return _handleRefresh(); }},
+        body);
+    m_listView->list()->setObjectName(QStringLiteral("customerList"));
+    column->addWidget(m_listView, 1);
     return body;
 }
 
 void CustomersScreen::_buildCustomerList()
 {
     const CustomerListState &state = m_customers.state();
-    const bool empty = state.customers.isEmpty();
-    m_shownCustomers = empty ? 0 : int(state.customers.size());
-    if (empty) {
-        m_list->setItemCount(0);
-        if (state.isLoading) {
-            m_body->setCurrentWidget(m_loadingView);
-        } else if (state.error) {
-            m_errorView->setMessage(*state.error);
-            m_body->setCurrentWidget(m_errorView);
-        } else {
-            m_body->setCurrentWidget(m_search->text().isEmpty() ? m_noCustomersView : m_noMatchesView);
-        }
-        return;
-    }
-    // An error while rows are present is not shown: the rows stay.
-    m_list->setItemCount(m_shownCustomers + (state.hasMore ? 1 : 0));
-    m_body->setCurrentWidget(m_list);
+    m_listView->showRows(state.customers, {.isLoading = state.isLoading, .error = state.error,
+                                           .hasMore = state.hasMore, .searching = !m_search->text().isEmpty()});
 }
 
 void CustomersScreen::_showCreditButton()
@@ -437,20 +390,12 @@ QString CustomersScreen::creditBadgeText() const
 
 EmptyView *CustomersScreen::emptyView() const
 {
-    return m_search->text().isEmpty() ? m_noCustomersView : m_noMatchesView;
+    return m_search->text().isEmpty() ? m_listView->noRowsView() : m_listView->noMatchesView();
 }
 
 QWidget *CustomersScreen::currentContent() const
 {
-    return m_body->currentWidget();
-}
-
-void CustomersScreen::_onScroll(int position)
-{
-    const CustomerListState &state = m_customers.state();
-    if (m_body->currentWidget() == m_list && position >= 0.9 * m_list->verticalScrollBar()->maximum()
-        && state.hasMore && !state.isLoading)
-        m_customers.loadMore();
+    return m_listView->currentWidget();
 }
 
 void CustomersScreen::_onSearchChanged(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/CountBadgeButton.h"
+#include "core/widgets/PagedListView.h"
 #include "features/shared/models/CustomerModel.h"
 
 #include <QCoroTask>
@@ -15,7 +16,6 @@ class ErrorView;
 class LazyListView;
 class ProviderContainer;
 class PullToRefresh;
-class QStackedWidget;
 class QToolButton;
 template<class T>
 class AsyncNotifier;
@@ -35,9 +35,9 @@ public:
     QToolButton *filterButton() const { return m_filterButton; }
     QToolButton *creditButton() const { return m_creditButton; }
     CustomButton *addButton() const { return m_addButton; }
-    LazyListView *list() const { return m_list; }
-    PullToRefresh *pullToRefresh() const { return m_pullToRefresh; }
-    ErrorView *errorView() const { return m_errorView; }
+    LazyListView *list() const { return m_listView->list(); }
+    PullToRefresh *pullToRefresh() const { return m_listView->pullToRefresh(); }
+    ErrorView *errorView() const { return m_listView->errorView(); }
     EmptyView *emptyView() const;
     QWidget *currentContent() const;
     bool activeOnly() const { return m_activeOnly; }
@@ -54,24 +54,16 @@ private:
     void _buildCustomerList();
     void _showCreditButton();
     void _showFilterButton();
-    void _onScroll(int position);
     void _openCustomer(const QString &id);
     void _openAddCustomer();
 
     CustomerListNotifier &m_customers;
     AsyncNotifier<QList<CustomerModel>> &m_withCredit;
     bool m_activeOnly = false;
-    int m_shownCustomers = 0;
 
     CustomInput *m_search = nullptr;
     QToolButton *m_filterButton = nullptr;
     CountBadgeButton *m_creditButton = nullptr;
     CustomButton *m_addButton = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_loadingView = nullptr;
-    ErrorView *m_errorView = nullptr;
-    EmptyView *m_noCustomersView = nullptr;
-    EmptyView *m_noMatchesView = nullptr;
-    LazyListView *m_list = nullptr;
-    PullToRefresh *m_pullToRefresh = nullptr;
+    PagedListView *m_listView = nullptr;
 };

@@ -153,7 +153,7 @@ QWidget *PremiumDesktopInventoryScreen::_buildBody()
 {
     m_body = new QStackedWidget(this);
     LazyGridView::Delegate delegate{
-        .kindOf = [this](int index) { return index < m_shownProducts ? productCell : skeletonCell; },
+        .kindOf = [this](int index) { return index < m_shownProducts.size() ? productCell : skeletonCell; },
         .create = [this](int kind, QWidget *parent) -> QWidget * {
             if (kind == skeletonCell)
                 return new ProductSkeleton(parent);
@@ -208,24 +208,26 @@ void PremiumDesktopInventoryScreen::_onListChanged()
     const bool empty = state.products.isEmpty();
     if (state.isLoading && empty) {
         m_content = Content::loading;
-        m_shownProducts = 0;
+        m_shownProducts = {};
         m_grid->setItemCount(loadingCards);
         m_body->setCurrentWidget(m_grid);
     } else if (state.error && empty) {
         m_content = Content::error;
-        m_shownProducts = 0;
+        m_shownProducts = {};
         m_grid->setItemCount(0);
         m_errorView->setMessage(*state.error);
         m_body->setCurrentWidget(m_errorView);
     } else if (empty) {
         m_content = Content::empty;
-        m_shownProducts = 0;
+        m_shownProducts = {};
         m_grid->setItemCount(0);
         m_body->setCurrentWidget(m_emptyView);
     } else {
         m_content = Content::products;
-        m_shownProducts = int(state.products.size());
-        m_grid->setItemCount(m_shownProducts + (state.isLoading ? pageLoadingCards : 0));
+        // Cards of rows shown before stay bound: an appended page binds only its own.
+        const int unchanged = int(state.products.sharedRowsWith(m_shownProducts));
+        m_shownProducts = state.products;
+        m_grid->setItemCount(int(m_shownProducts.size()) + (state.isLoading ? pageLoadingCards : 0), unchanged);
         m_body->setCurrentWidget(m_grid);
     }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/state/PagedList.h"
+#include "features/shared/models/ProductModel.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -77,7 +80,7 @@ private:
 
     QString m_selectedFilter = QStringLiteral("all");
     Content m_content = Content::loading;
-    int m_shownProducts = 0;
+    PagedList<ProductModel> m_shownProducts; // the rows the grid shows as cards
     std::shared_ptr<inventory_detail::ImportProgress> m_importProgress;
 
     QLabel *m_countLabel = nullptr;

@@ -92,9 +92,8 @@ QCoro::Task<> PurchaseListNotifier::loadMore()
         co_return;
     }
     const bool hasMore = isFullPage(page);
-    QList<PurchaseModel> purchases = state().purchases + page;
     setState(state().copyWith(
-        {.purchases = std::move(purchases), .isLoading = false, .hasMore = hasMore, .currentPage = next}));
+        {.purchases = state().purchases.appended(page), .isLoading = false, .hasMore = hasMore, .currentPage = next}));
 }
 
 // The three forwarders return the load's task rather than awaiting it in a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/PagedList.h"
 #include "features/purchases/models/PurchaseModel.h"
 
 #include <QList>
@@ -10,7 +11,7 @@
 // The shared purchase list: the pages loaded so far, in the order received.
 struct PurchaseListState
 {
-    QList<PurchaseModel> purchases;
+    PagedList<PurchaseModel> purchases;
     bool isLoading = false;
     std::optional<QString> error; // the last failed page request's message
     bool hasMore = true;          // the last page received was full
@@ -19,7 +20,7 @@ struct PurchaseListState
     // Fields of a copyWith; the error is not kept: one not given becomes none.
     struct Changes
     {
-        std::optional<QList<PurchaseModel>> purchases = std::nullopt;
+        std::optional<PagedList<PurchaseModel>> purchases = std::nullopt;
         std::optional<bool> isLoading = std::nullopt;
         std::optional<QString> error = std::nullopt;
         std::optional<bool> hasMore = std::nullopt;

@@ -251,7 +251,7 @@ double AddPurchaseDialog::_subtotal() const
 
 AddPurchaseItemDialog *AddPurchaseDialog::_showAddItemDialog()
 {
-    auto *dialog = new AddPurchaseItemDialog(this, m_products.state().products, [this](const PurchaseItemEntry &line) {
+    auto *dialog = new AddPurchaseItemDialog(this, m_products.state().products.toList(), [this](const PurchaseItemEntry &line) {
         m_lines.append(line);
         _showLines();
     });

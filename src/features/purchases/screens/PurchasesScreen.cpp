@@ -14,8 +14,7 @@
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/KeptWrite.h"
-#include "core/widgets/LazyListView.h"
-#include "core/widgets/ProgressIndicator.h"
+#include "core/widgets/PagedListView.h"
 #include "core/widgets/PullToRefresh.h"
 #include "core/widgets/SnackBar.h"
 #include "core/widgets/WidgetKit.h"
@@ -33,8 +32,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QScrollBar>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,8 +41,6 @@ using backoffice_detail::CircleBadge;
 using backoffice_detail::RowMenuButton;
 
 namespace {
-
-enum RowKind { cardRow, progressRow };
 
 QLabel *text(const QString &value, const TextStyle &style, const QColor &color, QWidget *parent)
 {
@@ -226,18 +221,6 @@ private:
     QWidget *m_voided = nullptr;
 };
 
-// The row under the cards while another page may follow.
-QWidget *progressRowWidget(QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("pageProgressRow"));
-    row->setFixedHeight(56);
-    auto *layout = new QVBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ProgressIndicator::centred(row, 28));
-    return row;
-}
-
 } // namespace
 
 PurchasesScreen::PurchasesScreen(ProviderContainer &container, QWidget *parent)
@@ -291,7 +274,7 @@ QWidget *PurchasesScreen::_buildAppBar()
     _showFilterIcon();
 
     QToolButton *refresh = bar->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"),
-                                          [this] { m_pullToRefresh->refresh(); });
+                                          [this] { m_listView->pullToRefresh()->refresh(); });
     refresh->setObjectName(QStringLiteral("refreshButton"));
     return bar;
 }
@@ -316,76 +299,47 @@ QWidget *PurchasesScreen::_buildBody()
     connect(m_search, &CustomInput::textChanged, this, &PurchasesScreen::_onSearchChanged);
     column->addWidget(m_search);
 
-    m_body = new QStackedWidget(body);
-    m_loadingView = ProgressIndicator::centred(m_body);
-    m_errorView = new ErrorView({.title = QStringLiteral("Error Loading Purchases"),
-                                 .onRetry = [this] { m_purchases.refresh(); }},
-                                m_body);
     const auto emptyView = [this](const QString &message) {
-        return new EmptyView({.icon = QStringLiteral("shopping_cart"), .title = QStringLiteral("No Purchases Found"),
-                              .message = message, .actionLabel = QStringLiteral("New Purchase"),
-                              .actionIcon = QStringLiteral("add"), .onAction = [this] { _showAddPurchaseDialog(); }},
-                             m_body);
+        return EmptyViewOptions{.icon = QStringLiteral("shopping_cart"), .title = QStringLiteral("No Purchases Found"),
+                                .message = message, .actionLabel = QStringLiteral("New Purchase"),
+                                .actionIcon = QStringLiteral("add"), .onAction = [this] { _showAddPurchaseDialog(); }};
     };
-    m_noPurchasesView = emptyView(QStringLiteral("Create your first purchase to get started"));
-    m_noMatchesView = emptyView(QStringLiteral("Try a different search term"));
-    LazyListView::Delegate delegate{
-        .kindOf = [this](int index) { return index < m_shownPurchases ? cardRow : progressRow; },
-        .create = [this](int kind, QWidget *parent) -> QWidget * {
-            if (kind == progressRow)
-                return progressRowWidget(parent);
-            return new PurchaseCard(
-                [this](const QString &action, const PurchaseModel &purchase) { _handleMenuAction(action, purchase); },
-                parent);
-        },
-        .bind = [this](QWidget *row, int index) {
-            if (index < m_shownPurchases)
-                static_cast<PurchaseCard *>(row)->setPurchase(m_purchases.state().purchases.at(index));
-        },
-    };
-    m_list = new LazyListView({.estimatedRowHeight = 170, .spacing = 12, .margins = {16, 16, 16, 88}},
-                              std::move(delegate), m_body);
-    m_list->setObjectName(QStringLiteral("purchaseList"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &PurchasesScreen::_onScroll);
-    m_pullToRefresh = new PullToRefresh(m_list, [this] { return _handleRefresh(); });
-    for (QWidget *view : {m_loadingView, static_cast<QWidget *>(m_errorView), static_cast<QWidget *>(m_noPurchasesView),
-                          static_cast<QWidget *>(m_noMatchesView), static_cast<QWidget *>(m_list)})
-        m_body->addWidget(view);
-    column->addWidget(m_body, 1);
+    m_listView = new PagedListView(
+        {.geometry = {.estimatedRowHeight = 170, .spacing = 12, .margins = {16, 16, 16, 88}},
+         .error = {.title = QStringLiteral("Error Loading Purchases"), .onRetry = [this] { m_purchases.refresh(); }},
+         .noRows = emptyView(QStringLiteral("Create your first purchase to get started")),
+         .noMatches = emptyView(QStringLiteral("Try a different search term")),
+         .createCard = [this](QWidget *parent) -> QWidget * {
+             return new PurchaseCard(
+                 [this](const QString &action, const PurchaseModel &purchase) { _handleMenuAction(action, purchase); },
+                 parent);
+         },
+         .bindCard = [this](QWidget *card, int index) {
+             static_cast<PurchaseCard *>(card)->setPurchase(m_purchases.state().purchases.at(index));
+         },
+         .onEndReached = [this] { m_purchases.loadMore(); },
+         .onRefresh = [this] { return _handleRefresh(); }},
+        body);
+    m_listView->list()->setObjectName(QStringLiteral("purchaseList"));
+    column->addWidget(m_listView, 1);
     return body;
 }
 
 void PurchasesScreen::_buildPurchaseList()
 {
     const PurchaseListState &state = m_purchases.state();
-    const bool empty = state.purchases.isEmpty();
-    m_shownPurchases = empty ? 0 : int(state.purchases.size());
-    if (empty) {
-        m_list->setItemCount(0);
-        if (state.isLoading) {
-            m_body->setCurrentWidget(m_loadingView);
-        } else if (state.error) {
-            m_errorView->setMessage(*state.error);
-            m_body->setCurrentWidget(m_errorView);
-        } else {
-            m_body->setCurrentWidget(emptyView());
-        }
-        return;
-    }
-    // A later page's error is not shown while purchases are listed.
-    m_list->setItemCount(m_shownPurchases + (state.hasMore ? 1 : 0));
-    m_body->setCurrentWidget(m_list);
+    m_listView->showRows(state.purchases, {.isLoading = state.isLoading, .error = state.error,
+                                           .hasMore = state.hasMore, .searching = !m_search->text().isEmpty()});
 }
 
 EmptyView *PurchasesScreen::emptyView() const
 {
-    return m_search->text().isEmpty() ? m_noPurchasesView : m_noMatchesView;
+    return m_search->text().isEmpty() ? m_listView->noRowsView() : m_listView->noMatchesView();
 }
 
 QWidget *PurchasesScreen::currentContent() const
 {
-    return m_body->currentWidget();
+    return m_listView->currentWidget();
 }
 
 bool PurchasesScreen::filterShowsSelection() const
@@ -399,14 +353,6 @@ void PurchasesScreen::_showFilterIcon()
     m_filterButton->setProperty("filled", filled);
     m_filterButton->setIcon(AppIcons::icon(QStringLiteral("filter_alt"), AppColors::nearBlack,
                                            filled ? IconStyle::filled : IconStyle::outlined));
-}
-
-void PurchasesScreen::_onScroll(int position)
-{
-    const PurchaseListState &state = m_purchases.state();
-    if (m_body->currentWidget() == m_list && position >= 0.9 * m_list->verticalScrollBar()->maximum()
-        && state.hasMore && !state.isLoading)
-        m_purchases.loadMore();
 }
 
 void PurchasesScreen::_onSearchChanged(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/Json.h"
+#include "core/widgets/PagedListView.h"
 #include "features/purchases/models/PurchaseModel.h"
 #include "features/purchases/services/PurchaseService.h"
 
@@ -18,7 +19,6 @@ class ProviderContainer;
 class PullToRefresh;
 class PurchaseListNotifier;
 class QMenu;
-class QStackedWidget;
 class QToolButton;
 
 // The shop's purchases from its suppliers: the shared paged purchase list as
@@ -37,9 +37,9 @@ public:
     QToolButton *filterButton() const { return m_filterButton; }
     QMenu *filterMenu() const { return m_filterMenu; }
     CustomButton *newPurchaseButton() const { return m_newPurchaseButton; }
-    LazyListView *list() const { return m_list; }
-    PullToRefresh *pullToRefresh() const { return m_pullToRefresh; }
-    ErrorView *errorView() const { return m_errorView; }
+    LazyListView *list() const { return m_listView->list(); }
+    PullToRefresh *pullToRefresh() const { return m_listView->pullToRefresh(); }
+    ErrorView *errorView() const { return m_listView->errorView(); }
     EmptyView *emptyView() const;
     QWidget *currentContent() const;
     const std::optional<QString> &selectedStatus() const { return m_selectedStatus; }
@@ -58,7 +58,6 @@ private:
     QWidget *_buildBody();
     void _buildPurchaseList();
     void _showFilterIcon();
-    void _onScroll(int position);
     void _showPurchaseDetailDialog(const PurchaseModel &purchase);
     void _showRecordPaymentDialog(const PurchaseModel &purchase);
     void _showVoidDialog(const PurchaseModel &purchase);
@@ -69,17 +68,10 @@ private:
     ProviderContainer &m_container;
     PurchaseListNotifier &m_purchases;
     std::optional<QString> m_selectedStatus;
-    int m_shownPurchases = 0;
 
     CustomInput *m_search = nullptr;
     QToolButton *m_filterButton = nullptr;
     QMenu *m_filterMenu = nullptr;
     CustomButton *m_newPurchaseButton = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_loadingView = nullptr;
-    ErrorView *m_errorView = nullptr;
-    EmptyView *m_noPurchasesView = nullptr;
-    EmptyView *m_noMatchesView = nullptr;
-    LazyListView *m_list = nullptr;
-    PullToRefresh *m_pullToRefresh = nullptr;
+    PagedListView *m_listView = nullptr;
 };

@@ -170,7 +170,7 @@ QWidget *PremiumDesktopSaleScreen::_buildProductGrid()
     m_body = new QStackedWidget(this);
     m_skeletonPulse = new SkeletonPulse(this);
     LazyGridView::Delegate delegate{
-        .kindOf = [this](int index) { return index < m_shownProducts ? productCell : skeletonCell; },
+        .kindOf = [this](int index) { return index < m_shownProducts.size() ? productCell : skeletonCell; },
         .create = [this](int kind, QWidget *parent) -> QWidget * {
             if (kind == skeletonCell)
                 return new ProductSkeleton(*m_skeletonPulse, parent);
@@ -224,15 +224,17 @@ void PremiumDesktopSaleScreen::_onListChanged()
 {
     const ProductListState &state = m_list.state();
     if (state.products.isEmpty()) {
-        m_shownProducts = 0;
+        m_shownProducts = {};
         const bool loading = state.isLoading;
         m_grid->setItemCount(loading ? loadingTiles : 0);
         m_body->setCurrentWidget(loading ? static_cast<QWidget *>(m_grid) : m_emptyView);
         return;
     }
     // While a reload runs the previous cards stay.
-    m_shownProducts = int(state.products.size());
-    m_grid->setItemCount(m_shownProducts);
+    // Cards of rows shown before stay bound: an appended page binds only its own.
+    const int unchanged = int(state.products.sharedRowsWith(m_shownProducts));
+    m_shownProducts = state.products;
+    m_grid->setItemCount(int(m_shownProducts.size()), unchanged);
     m_body->setCurrentWidget(m_grid);
 }
 

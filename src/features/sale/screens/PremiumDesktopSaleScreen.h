@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/state/PagedList.h"
 #include "features/shared/models/CategoryModel.h"
 #include "features/shared/models/CustomerModel.h"
+#include "features/shared/models/ProductModel.h"
 
 #include <QHash>
 #include <QWidget>
@@ -84,7 +86,7 @@ private:
     std::optional<qint64> m_selectedCategory;
     std::optional<CustomerModel> m_selectedCustomer;
     QHash<QString, qint64> m_cartQuantities; // product id -> quantity of its first line
-    int m_shownProducts = 0;
+    PagedList<ProductModel> m_shownProducts; // the rows the grid shows as cards
 
     SearchField *m_searchField = nullptr;
     sale_detail::QuickActionButton *m_historyButton = nullptr;

@@ -48,7 +48,7 @@ QCoro::Task<> CustomerListNotifier::loadMore()
         const QList<CustomerModel> page = co_await m_service.getCustomers(query);
         if (!self || generation != m_generation)
             co_return;
-        setState(state().copyWith(state().customers + page, false, std::nullopt, page.size() >= pageSize, next));
+        setState(state().copyWith(state().customers.appended(page), false, std::nullopt, page.size() >= pageSize, next));
     } catch (...) {
         if (self && generation == m_generation)
             _fail(std::current_exception());
@@ -109,14 +109,14 @@ void CustomerListNotifier::_fail(std::exception_ptr failure)
 
 void CustomerListNotifier::addCustomer(const CustomerModel &customer)
 {
-    QList<CustomerModel> customers = state().customers;
+    QList<CustomerModel> customers = state().customers.toList();
     customers.prepend(customer);
     setState(state().copyWith(std::move(customers)));
 }
 
 void CustomerListNotifier::updateCustomer(const CustomerModel &customer)
 {
-    QList<CustomerModel> customers = state().customers;
+    QList<CustomerModel> customers = state().customers.toList();
     for (CustomerModel &existing : customers) {
         if (existing.id == customer.id)
             existing = customer;
@@ -126,7 +126,7 @@ void CustomerListNotifier::updateCustomer(const CustomerModel &customer)
 
 void CustomerListNotifier::removeCustomer(const QString &id)
 {
-    QList<CustomerModel> customers = state().customers;
+    QList<CustomerModel> customers = state().customers.toList();
     customers.removeIf([&id](const CustomerModel &customer) { return customer.id == id; });
     setState(state().copyWith(std::move(customers)));
 }

@@ -1,6 +1,6 @@
 #include "features/shared/providers/CustomerListState.h"
 
-CustomerListState CustomerListState::copyWith(std::optional<QList<CustomerModel>> customers,
+CustomerListState CustomerListState::copyWith(std::optional<PagedList<CustomerModel>> customers,
                                               std::optional<bool> isLoading, std::optional<QString> error,
                                               std::optional<bool> hasMore, std::optional<int> currentPage) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/PagedList.h"
 #include "features/shared/models/CustomerModel.h"
 
 #include <QList>
@@ -10,14 +11,14 @@
 // The shared paged customer list.
 struct CustomerListState
 {
-    QList<CustomerModel> customers{};
+    PagedList<CustomerModel> customers{};
     bool isLoading = false;
     std::optional<QString> error{}; // the message of the last failure
     bool hasMore = true;          // another page may exist
     int currentPage = 1;          // the last page loaded
 
     // Fields not given keep their values, except the error, which clears.
-    CustomerListState copyWith(std::optional<QList<CustomerModel>> customers = std::nullopt,
+    CustomerListState copyWith(std::optional<PagedList<CustomerModel>> customers = std::nullopt,
                                std::optional<bool> isLoading = std::nullopt,
                                std::optional<QString> error = std::nullopt,
                                std::optional<bool> hasMore = std::nullopt,

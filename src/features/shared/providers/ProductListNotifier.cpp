@@ -84,9 +84,7 @@ QCoro::Task<> ProductListNotifier::loadMore()
         co_return;
     }
     const bool hasMore = page.size() >= ProductService::pageSize;
-    QList<ProductModel> products = state().products;
-    products.append(std::move(page));
-    setState(ProductListState{std::move(products), false, std::nullopt, hasMore, state().currentPage + 1,
+    setState(ProductListState{state().products.appended(page), false, std::nullopt, hasMore, state().currentPage + 1,
                               m_lowStockOnly});
 }
 
@@ -125,13 +123,13 @@ void ProductListNotifier::addProduct(const ProductModel &product)
     QList<ProductModel> products;
     products.reserve(state().products.size() + 1);
     products.append(product);
-    products.append(state().products);
+    products.append(state().products.toList());
     setState(state().copyWith({.products = std::move(products)}));
 }
 
 void ProductListNotifier::updateProduct(const ProductModel &product)
 {
-    QList<ProductModel> products = state().products;
+    QList<ProductModel> products = state().products.toList();
     for (ProductModel &entry : products) {
         if (entry.id == product.id)
             entry = product;
@@ -141,7 +139,7 @@ void ProductListNotifier::updateProduct(const ProductModel &product)
 
 void ProductListNotifier::removeProduct(const QString &id)
 {
-    QList<ProductModel> products = state().products;
+    QList<ProductModel> products = state().products.toList();
     products.removeIf([&id](const ProductModel &entry) { return entry.id == id; });
     setState(state().copyWith({.products = std::move(products)}));
 }

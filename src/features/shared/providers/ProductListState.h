@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/PagedList.h"
 #include "features/shared/models/ProductModel.h"
 
 #include <QList>
@@ -10,7 +11,7 @@
 // The shared paged product list as screens see it.
 struct ProductListState
 {
-    QList<ProductModel> products;   // in the order the pages came
+    PagedList<ProductModel> products; // in the order the pages came
     bool isLoading = false;         // a page request is running
     std::optional<QString> error;   // the message of the last failed load
     bool hasMore = true;            // another page may exist
@@ -19,7 +20,7 @@ struct ProductListState
 
     struct Changes
     {
-        std::optional<QList<ProductModel>> products = std::nullopt;
+        std::optional<PagedList<ProductModel>> products = std::nullopt;
         std::optional<bool> isLoading = std::nullopt;
         std::optional<QString> error = std::nullopt;
         std::optional<bool> lowStockOnly = std::nullopt;

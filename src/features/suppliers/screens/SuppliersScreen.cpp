@@ -19,9 +19,7 @@
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/KeptWrite.h"
-#include "core/widgets/LazyListView.h"
-#include "core/widgets/ProgressIndicator.h"
-#include "core/widgets/PullToRefresh.h"
+#include "core/widgets/PagedListView.h"
 #include "core/widgets/SnackBar.h"
 #include "core/widgets/TappableFrame.h"
 #include "core/widgets/WidgetKit.h"
@@ -35,8 +33,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -336,69 +332,47 @@ QWidget *SuppliersScreen::_buildBody()
     connect(m_search, &CustomInput::textChanged, this, &SuppliersScreen::_onSearchChanged);
     column->addWidget(m_search);
 
-    m_body = new QStackedWidget(body);
-    m_loadingView = ProgressIndicator::centred(m_body);
-    m_errorView = new ErrorView({.title = QStringLiteral("Error Loading Suppliers"),
-                                 .onRetry = [this] { m_suppliers.loadSuppliers(); }},
-                                m_body);
-    m_noSuppliersView = new EmptyView({.icon = QStringLiteral("local_shipping"),
-                                       .title = QStringLiteral("No Suppliers Found"),
-                                       .message = QStringLiteral("Add your first supplier to get started")},
-                                      m_body);
-    m_noMatchesView = new EmptyView({.icon = QStringLiteral("local_shipping"), .title = QStringLiteral("No Suppliers Found"),
-                                     .message = QStringLiteral("Try a different search term")},
-                                    m_body);
-    LazyListView::Delegate delegate{
-        .create = [this](int, QWidget *parent) -> QWidget * {
-            return new SupplierCard(
-                [this](const QString &action, const SupplierModel &supplier) { _handleMenuAction(action, supplier); },
-                parent);
-        },
-        .bind = [this](QWidget *row, int index) {
-            static_cast<SupplierCard *>(row)->setSupplier(m_suppliers.state().value().at(index));
-        },
-    };
-    m_list = new LazyListView({.estimatedRowHeight = 130, .spacing = 12, .margins = {16, 16, 16, 88}},
-                              std::move(delegate), m_body);
-    m_list->setObjectName(QStringLiteral("supplierList"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_pullToRefresh = new PullToRefresh(m_list, [this] { return _handleRefresh(); });
-    for (QWidget *view : {m_loadingView, static_cast<QWidget *>(m_errorView), static_cast<QWidget *>(m_noSuppliersView),
-                          static_cast<QWidget *>(m_noMatchesView), static_cast<QWidget *>(m_list)})
-        m_body->addWidget(view);
-    column->addWidget(m_body, 1);
+    m_listView = new PagedListView(
+        {.geometry = {.estimatedRowHeight = 130, .spacing = 12, .margins = {16, 16, 16, 88}},
+         .error = {.title = QStringLiteral("Error Loading Suppliers"), .onRetry = [this] { m_suppliers.loadSuppliers(); }},
+         .noRows = {.icon = QStringLiteral("local_shipping"), .title = QStringLiteral("No Suppliers Found"),
+                    .message = QStringLiteral("Add your first supplier to get started")},
+         .noMatches = {.icon = QStringLiteral("local_shipping"), .title = QStringLiteral("No Suppliers Found"),
+                       .message = QStringLiteral("Try a different search term")},
+         .createCard = [this](QWidget *parent) -> QWidget * {
+             return new SupplierCard(
+                 [this](const QString &action, const SupplierModel &supplier) { _handleMenuAction(action, supplier); },
+                 parent);
+         },
+         .bindCard = [this](QWidget *card, int index) {
+             static_cast<SupplierCard *>(card)->setSupplier(m_suppliers.state().value().at(index));
+         },
+         .onRefresh = [this] { return _handleRefresh(); }},
+        body);
+    m_listView->list()->setObjectName(QStringLiteral("supplierList"));
+    column->addWidget(m_listView, 1);
     return body;
 }
 
 void SuppliersScreen::_buildSupplierList()
 {
+    // Every load replaces the whole list, so it is always shown anew.
     const SupplierListValue &state = m_suppliers.state();
-    if (state.isLoading()) {
-        m_shownSuppliers = 0;
-        m_list->setItemCount(0);
-        m_body->setCurrentWidget(m_loadingView);
-        return;
-    }
-    if (state.hasError()) {
-        m_shownSuppliers = 0;
-        m_list->setItemCount(0);
-        m_errorView->setMessage(errorText(state.error()));
-        m_body->setCurrentWidget(m_errorView);
-        return;
-    }
-    m_shownSuppliers = int(state.value().size());
-    m_list->setItemCount(m_shownSuppliers);
-    m_body->setCurrentWidget(m_shownSuppliers == 0 ? static_cast<QWidget *>(emptyView()) : m_list);
+    const bool listed = !state.isLoading() && !state.hasError();
+    m_listView->showRows(listed ? int(state.value().size()) : 0,
+                         {.isLoading = state.isLoading(),
+                          .error = state.hasError() ? std::optional(errorText(state.error())) : std::nullopt,
+                          .searching = !m_search->text().isEmpty()});
 }
 
 EmptyView *SuppliersScreen::emptyView() const
 {
-    return m_search->text().isEmpty() ? m_noSuppliersView : m_noMatchesView;
+    return m_search->text().isEmpty() ? m_listView->noRowsView() : m_listView->noMatchesView();
 }
 
 QWidget *SuppliersScreen::currentContent() const
 {
-    return m_body->currentWidget();
+    return m_listView->currentWidget();
 }
 
 void SuppliersScreen::_showBalanceBadge()

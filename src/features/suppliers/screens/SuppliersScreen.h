@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/CountBadgeButton.h"
+#include "core/widgets/PagedListView.h"
 #include "features/suppliers/models/SupplierModel.h"
 
 #include <QCoroTask>
@@ -15,7 +16,6 @@ class ErrorView;
 class LazyListView;
 class ProviderContainer;
 class PullToRefresh;
-class QStackedWidget;
 class QToolButton;
 class SupplierListNotifier;
 template<class T>
@@ -38,8 +38,8 @@ public:
     QToolButton *activeFilterButton() const { return m_filterButton; }
     QToolButton *balanceButton() const { return m_balanceButton; }
     CustomButton *addButton() const { return m_addButton; }
-    LazyListView *list() const { return m_list; }
-    ErrorView *errorView() const { return m_errorView; }
+    LazyListView *list() const { return m_listView->list(); }
+    ErrorView *errorView() const { return m_listView->errorView(); }
     EmptyView *emptyView() const;
     QWidget *currentContent() const;
     bool activeOnly() const { return m_activeOnly; }
@@ -70,17 +70,10 @@ private:
     SupplierListNotifier &m_suppliers;
     AsyncNotifier<QList<SupplierModel>> &m_withBalance;
     bool m_activeOnly = false;
-    int m_shownSuppliers = 0;
 
     CustomInput *m_search = nullptr;
     QToolButton *m_filterButton = nullptr;
     CountBadgeButton *m_balanceButton = nullptr;
     CustomButton *m_addButton = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_loadingView = nullptr;
-    ErrorView *m_errorView = nullptr;
-    EmptyView *m_noSuppliersView = nullptr;
-    EmptyView *m_noMatchesView = nullptr;
-    LazyListView *m_list = nullptr;
-    PullToRefresh *m_pullToRefresh = nullptr;
+    PagedListView *m_listView = nullptr;
 };
