@@ -1,5 +1,5 @@
-// Times the cash drawer of a busy day, from the last reply to the redrawn
-// screen: the expenses reply is decoded, the three lists are read into the
+// Times the cash drawer of a busy day, from its replies to the redrawn
+// screen: the three replies are decoded, the three lists are read into the
 // day's rows (1,000 sales, 1,000 cash-book entries and 1,000 expenses), the
 // screen takes them and the window repaints. The floor, taken in the same
 // run, is parsing the three reply texts with the JSON library alone. Budget:
@@ -99,13 +99,13 @@ int main(int argc, char **argv)
     const std::string sales = salesReply();
     const std::string cashflows = cashflowReply();
     const std::string expenses = expensesReply();
-    const Json parsedSales = Json::parse(sales);
-    const Json parsedCashflows = Json::parse(cashflows);
 
     std::vector<double> steps;
     std::vector<double> floor;
     for (int run = 0; run < runs; ++run) {
         const auto start = SteadyClock::now();
+        const Json parsedSales = Json::parse(sales);
+        const Json parsedCashflows = Json::parse(cashflows);
         const Json parsedExpenses = Json::parse(expenses);
         screen->showDay(CashDrawerDay::read(parsedCashflows, parsedSales, parsedExpenses));
         window->repaint();
@@ -126,7 +126,7 @@ int main(int argc, char **argv)
     const double floorP90 = percentile90(floor);
     std::printf("cash drawer of %d sales, %d cash-book entries and %d expenses (%lld rows shown):\n", rowsPerList,
                 rowsPerList, rowsPerList, static_cast<long long>(rows));
-    std::printf("last reply decoded + rows read + screen redrawn: median %.2f ms, 90th percentile %.2f ms\n",
+    std::printf("three replies decoded + rows read + screen redrawn: median %.2f ms, 90th percentile %.2f ms\n",
                 median(steps), p90);
     std::printf("the three replies parsed by the JSON library (floor): median %.2f ms, 90th percentile %.2f ms\n",
                 median(floor), floorP90);

@@ -1,9 +1,9 @@
 // Times one keystroke of the creditors search over 5,000 creditors: the text
 // changes, the list held at the last build is filtered, the list view is
 // rebuilt for the matches and the window repaints. The floor, taken in the
-// same run, is a plain QListWidget refilled with the same matching names and
-// repainted. Budget: at most 3x the floor at the 90th percentile of 60
-// keystrokes each (the machine is shared).
+// same run, is the natural way to show the same matches: a QListView over a
+// QStringListModel given the matching names at once, then repainted. Budget:
+// at most 3x the floor at the 90th percentile of 60 keystrokes each.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_creditor_search
 #include "BenchSupport.h"
@@ -14,7 +14,8 @@
 #include "features/shared/providers/CustomerProviders.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,17 +64,19 @@ QStringList matchesOf(const QList<CustomerModel> &creditors, const QString &text
     return names;
 }
 
-std::vector<double> plainListRefills(const QList<CustomerModel> &creditors)
+std::vector<double> modelViewRefills(const QList<CustomerModel> &creditors)
 {
-    auto *list = new QListWidget;
+    QStringListModel model;
+    auto *list = new QListView;
+    list->setUniformItemSizes(true);
+    list->setModel(&model);
     std::unique_ptr<QWidget> window(windowAround(list));
     QApplication::processEvents();
     std::vector<double> steps;
     for (int i = 0; i < keystrokes; ++i) {
         const auto start = SteadyClock::now();
         const QStringList names = matchesOf(creditors, textOf(i));
-        list->clear();
-        list->addItems(names);
+        model.setStringList(names);
         QApplication::processEvents();
         steps.push_back(Millis(SteadyClock::now() - start).count());
     }
@@ -112,14 +115,14 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    const std::vector<double> floor = plainListRefills(creditors);
+    const std::vector<double> floor = modelViewRefills(creditors);
 
     const double p90 = percentile90(steps);
     const double floorP90 = percentile90(floor);
     std::printf("creditors search over %d creditors, one keystroke + rebuild + repaint: median %.2f ms, "
                 "90th percentile %.2f ms\n",
                 creditorCount, median(steps), p90);
-    std::printf("plain QListWidget refilled with the matches (floor): median %.2f ms, 90th percentile %.2f ms\n",
+    std::printf("QListView given the matches at once (floor): median %.2f ms, 90th percentile %.2f ms\n",
                 median(floor), floorP90);
     return reportPercentileRatio(p90 / floorP90, budgetRatio) ? 0 : 1;
 }

@@ -1,9 +1,9 @@
 // Times one tap on the till's card of a product already in a basket of 200
 // lines: the line gains one, the basket is saved and flushed, and the screen
-// (card badge, panel line, totals) updates and repaints. Budget: at most 3x a
-// floor taken in the same run, writing the same saved-basket text to the
-// preferences store once (setValue and sync). Taps and floors alternate and
-// the medians are compared, since the machine is shared.
+// (card badge, panel line, totals) updates and repaints. Goal: every tap within
+// a frame (99th percentile at most 16 ms, the worst at most 33 ms). Printed
+// beside it, the natural floor of the save: the same saved-basket text written
+// to a plain file, the two taking turns.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_sale_basket_tap
 #include "BenchSupport.h"
@@ -18,6 +18,7 @@
 #include "features/shared/providers/CatalogueProviders.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -32,8 +33,7 @@ namespace {
 using namespace bench;
 
 constexpr int basketLines = 200;
-constexpr int measuredTaps = 60;
-constexpr double budgetRatio = 3.0;
+constexpr int measuredTaps = 300;
 
 Json sampleProduct(int index)
 {
@@ -125,25 +125,19 @@ int main(int argc, char **argv)
             return 1;
         }
 
-        // The floor writes the text the basket saved, which the store does
-        // not hold at that moment, so every round really writes.
-        const QString saved = preferences->value(storageKey).toString();
-        preferences->setValue(storageKey, QString());
-        preferences->sync();
+        const QByteArray saved = preferences->value(storageKey).toString().toUtf8();
         const auto floorStart = SteadyClock::now();
-        preferences->setValue(storageKey, saved);
-        preferences->sync();
+        QFile plain(dir.filePath(QStringLiteral("basket.json")));
+        if (!plain.open(QIODevice::WriteOnly | QIODevice::Truncate) || plain.write(saved) != saved.size())
+            return 1;
+        plain.close();
         floors.push_back(Millis(SteadyClock::now() - floorStart).count());
     }
 
-    const double tapMedian = median(taps);
-    const double floorMedian = median(floors);
-    const double ratio = tapMedian / floorMedian;
     std::printf("basket of %d lines, saved text %lld bytes\n", basketLines,
                 static_cast<long long>(preferences->value(storageKey).toString().toUtf8().size()));
-    std::printf("floor (setValue + sync of the saved basket): median %.3f ms\n", floorMedian);
-    std::printf("tap on a card in the basket (add one, save, update, repaint): median %.3f ms, worst %.3f ms\n",
-                tapMedian, *std::max_element(taps.begin(), taps.end()));
-    std::printf("ratio %.2f (budget %.1f): %s\n", ratio, budgetRatio, ratio <= budgetRatio ? "within" : "OVER");
-    return ratio <= budgetRatio ? 0 : 1;
+    std::printf("floor (the saved text written to a plain file): median %.3f ms\n", median(floors));
+    std::printf("tap on a card in the basket (add one, save, update, repaint): median %.3f ms, %.1fx the floor\n",
+                median(taps), median(taps) / median(floors));
+    return reportFrameBudget("tap on a card in a basket of 200 lines", taps) ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "app/AppStartup.h"
 
 #include "app/ErrorApp.h"
+#include "app/FirstFrameProbe.h"
 #include "app/TesokaApplication.h"
 #include "core/database/DatabaseHelper.h"
 #include "core/services/ApiConfig.h"
@@ -11,6 +12,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/utils/AppResources.h"
 #include "core/utils/ErrorLoggingService.h"
+#include "routes/AppRoutes.h"
 #include "routes/StartLocation.h"
 
 #include <QGuiApplication>
@@ -95,6 +97,9 @@ int main(int argc, char *argv[])
         ProviderContainer &container = ProviderContainer::app();
         container.read(startLocationProvider).set(StartLocation::fromArguments(QCoreApplication::arguments()));
         window = createRootView(container);
+        std::unique_ptr<FirstFrameProbe> probe;
+        if (FirstFrameProbe::requested())
+            probe = std::make_unique<FirstFrameProbe>(container.read(routerProvider));
         prepareWindow(*window);
         const int code = app.execGuarded();
         // The root view, then the holders (the router's pages among them),

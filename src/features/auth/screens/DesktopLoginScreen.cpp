@@ -611,6 +611,12 @@ DesktopLoginScreen::DesktopLoginScreen(ProviderContainer &container, QWidget *pa
 
 DesktopLoginScreen::~DesktopLoginScreen() = default;
 
+bool DesktopLoginScreen::isSettled() const
+{
+    // The fade's end removes the opacity effect.
+    return m_panelController->state() == QAbstractAnimation::Stopped && !m_formOpacity;
+}
+
 void DesktopLoginScreen::_startFormFade()
 {
     m_formController->start();

@@ -27,6 +27,10 @@ public:
     explicit DesktopLoginScreen(ProviderContainer &container, QWidget *parent = nullptr);
     ~DesktopLoginScreen() override;
 
+    // True once the brand panel has slid in and the form has faded in: the
+    // next paint shows the screen as it stays.
+    bool isSettled() const;
+
 private:
     void _onAuthChanged();
     QCoro::Task<> _handleLogin();
