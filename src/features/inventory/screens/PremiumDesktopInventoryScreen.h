@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class DashboardStatsNote;
 class DashboardStatsNotifier;
 class EmptyView;
 class ErrorView;
@@ -81,6 +82,7 @@ private:
     std::shared_ptr<inventory_detail::ImportProgress> m_importProgress;
 
     QLabel *m_countLabel = nullptr;
+    DashboardStatsNote *m_statsNote = nullptr;
     inventory_detail::LowStockBadge *m_lowStockBadge = nullptr;
     inventory_detail::PremiumActionButton *m_importButton = nullptr;
     inventory_detail::PremiumActionButton *m_addButton = nullptr;
