@@ -2,11 +2,9 @@
 
 #include "core/services/SystemDialog.h"
 
-#include <QCoroSignal>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
 #include <QStandardPaths>
 
 namespace {
@@ -34,7 +32,7 @@ QString QtFilePicker::startFolder()
 
 QCoro::Task<std::optional<QString>> QtFilePicker::pickFile(QWidget *parent, Options options)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(nullptr, options.title, startFolder());
+    const SystemDialog::Owned<QFileDialog> dialog(new QFileDialog(nullptr, options.title, startFolder()));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     QStringList patterns;
@@ -42,9 +40,8 @@ QCoro::Task<std::optional<QString>> QtFilePicker::pickFile(QWidget *parent, Opti
         patterns << QStringLiteral("*.") + extension;
     if (!patterns.isEmpty())
         dialog->setNameFilter(QStringLiteral("%1 (%2)").arg(options.filterName, patterns.join(QLatin1Char(' '))));
-    SystemDialog::open(dialog, parent);
-    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const int result = co_await SystemDialog::answer(dialog.get(), parent);
+    if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         co_return std::nullopt;
     co_return dialog->selectedFiles().first();
 }

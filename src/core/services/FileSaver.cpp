@@ -3,10 +3,8 @@
 #include "core/services/FilePicker.h"
 #include "core/services/SystemDialog.h"
 
-#include <QCoroSignal>
 #include <QDir>
 #include <QFileDialog>
-#include <QPointer>
 
 namespace {
 
@@ -28,7 +26,7 @@ void FileSaver::setInstance(FileSaver *saver)
 QCoro::Task<std::optional<QString>> QtFileSaver::chooseSavePath(QWidget *parent, Options options)
 {
     const QString proposed = QDir(QtFilePicker::startFolder()).filePath(options.fileName);
-    QPointer<QFileDialog> dialog = new QFileDialog(nullptr, options.title, proposed);
+    const SystemDialog::Owned<QFileDialog> dialog(new QFileDialog(nullptr, options.title, proposed));
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     if (!options.extension.isEmpty()) {
@@ -36,9 +34,8 @@ QCoro::Task<std::optional<QString>> QtFileSaver::chooseSavePath(QWidget *parent,
         dialog->setNameFilter(QStringLiteral("%1 (*.%2)").arg(options.filterName, options.extension));
     }
     dialog->selectFile(proposed);
-    SystemDialog::open(dialog, parent);
-    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const int result = co_await SystemDialog::answer(dialog.get(), parent);
+    if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         co_return std::nullopt;
     co_return dialog->selectedFiles().first();
 }

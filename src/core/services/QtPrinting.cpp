@@ -2,8 +2,6 @@
 
 #include "core/services/SystemDialog.h"
 
-#include <QCoroSignal>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -25,14 +23,15 @@ void QtPrinting::printDocument(QWidget *parent, PrintDocument document)
 
 QCoro::Task<Printing::Outcome> QtPrinting::print(QWidget *parent, PrintDocument document)
 {
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    auto *printer = new QPrinter(QPrinter::HighResolution);
     printer->setDocName(document.jobName);
     printer->setPageSize(document.paperSize.value_or(document.pageSize));
     printer->setFullPage(true);
-    QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get());
+    const SystemDialog::Owned<QPrintDialog> dialog(new QPrintDialog(printer));
+    // The dialog refers to its printer until it is deleted, after this task.
+    QObject::connect(dialog.get(), &QObject::destroyed, [printer] { delete printer; });
     dialog->setWindowTitle(document.jobName);
-    SystemDialog::open(dialog, parent);
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const int result = co_await SystemDialog::answer(dialog.get(), parent);
     if (result != QDialog::Accepted)
         co_return Outcome::cancelled;
     if (!document.paint(*printer))

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QCoroTask>
+#include <QObject>
+
+#include <memory>
+
 class QDialog;
 class QWidget;
 
@@ -11,5 +16,20 @@ namespace SystemDialog {
 // Shows dialog modal to context's window and centred over it, without a
 // nested event loop; it is deleted when closed, or with context.
 void open(QDialog *dialog, QWidget *context);
+
+// Shows dialog as open() does and waits for the user's answer (a
+// QDialog::DialogCode). The dialog stays until its owner has read it;
+// context going away answers Rejected.
+QCoro::Task<int> answer(QDialog *dialog, QWidget *context);
+
+// Deletes a dialog once the event that delivered its answer is over.
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+// A dialog awaited with answer(), deleted when its reader is done with it.
+template<class Dialog>
+using Owned = std::unique_ptr<Dialog, DeleteLater>;
 
 } // namespace SystemDialog

@@ -2,6 +2,7 @@
 #include "core/services/QtPrinting.h"
 #include "core/theme/AppTheme.h"
 #include "support/Await.h"
+#include "support/SystemDialogs.h"
 #include "support/TestRunner.h"
 
 #include <QApplication>
@@ -15,17 +16,6 @@
 #include <QWindow>
 
 namespace {
-
-// The shown dialog of that class, if any.
-template<class Dialog>
-Dialog *shownDialog()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<Dialog *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
 
 bool paintedOrange(QPushButton *button)
 {
@@ -53,7 +43,8 @@ PrintDocument blankLabel()
 } // namespace
 
 // The platform's file and print dialogs: outside the app's styled windows,
-// yet modal to the window that opened them; the file dialog's start folder.
+// yet modal to the window that opened them; the file dialog's start folder;
+// the answers they give when the user answers them.
 class SystemDialogTest : public QObject
 {
     Q_OBJECT
@@ -100,7 +91,7 @@ private Q_SLOTS:
         QtFilePicker picker;
         auto picked = picker.pickFile(m_context, {.title = QStringLiteral("Import"), .filterName = "Spreadsheets",
                                                   .extensions = {"xlsx", "xls"}});
-        auto *dialog = shownDialog<QFileDialog>();
+        auto *dialog = system_dialogs::shown<QFileDialog>();
         QVERIFY(dialog);
         QCOMPARE(dialog->windowHandle()->transientParent(), m_window->windowHandle());
         expectUnthemed(dialog);
@@ -111,11 +102,54 @@ private Q_SLOTS:
     void thePrintDialogKeepsThePlatformsLookAndGoesWithItsContext()
     {
         QtPrinting().printDocument(m_context, blankLabel());
-        QPointer<QPrintDialog> dialog = shownDialog<QPrintDialog>();
+        QPointer<QPrintDialog> dialog = system_dialogs::shown<QPrintDialog>();
         QVERIFY(dialog);
         QCOMPARE(dialog->windowHandle()->transientParent(), m_window->windowHandle());
         expectUnthemed(dialog);
         delete m_context;
+        QTRY_VERIFY(!dialog);
+    }
+
+    void theFileDialogAnswersThePickedFileAndGoes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("stock.xlsx"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QtFilePicker picker;
+        std::optional<std::optional<QString>> picked;
+        auto running = system_dialogs::keep(
+            picker.pickFile(m_context, {.title = QStringLiteral("Import"), .filterName = "Spreadsheets",
+                                        .extensions = {"xlsx", "xls"}}),
+            picked);
+        QPointer<QFileDialog> dialog = system_dialogs::shown<QFileDialog>();
+        QVERIFY(dialog);
+        system_dialogs::chooseFile(dialog, path);
+        QTRY_VERIFY(picked);
+        QCOMPARE(*picked, std::optional<QString>(path));
+        QTRY_VERIFY(!dialog); // read, then deleted
+    }
+
+    void thePrintDialogAnswersCancelledAndGoes_data()
+    {
+        QTest::addColumn<bool>("closeTheWindow");
+        QTest::newRow("cancel pressed") << false;
+        QTest::newRow("asking window closed") << true;
+    }
+    void thePrintDialogAnswersCancelledAndGoes()
+    {
+        QFETCH(bool, closeTheWindow);
+        std::optional<Printing::Outcome> outcome;
+        auto running = system_dialogs::keep(QtPrinting().print(m_context, blankLabel()), outcome);
+        QPointer<QPrintDialog> dialog = system_dialogs::shown<QPrintDialog>();
+        QVERIFY(dialog);
+        if (closeTheWindow)
+            m_window.reset();
+        else
+            system_dialogs::click(dialog, QDialogButtonBox::Cancel);
+        QTRY_VERIFY(outcome);
+        QCOMPARE(*outcome, Printing::Outcome::cancelled);
         QTRY_VERIFY(!dialog);
     }
 
@@ -149,7 +183,7 @@ private Q_SLOTS:
 
         QtFilePicker picker;
         auto picked = picker.pickFile(m_context, {});
-        auto *dialog = shownDialog<QFileDialog>();
+        auto *dialog = system_dialogs::shown<QFileDialog>();
         QVERIFY(dialog);
         QCOMPARE(dialog->directory().absolutePath(), QDir(QDir(home.path()).filePath(expected)).absolutePath());
         dialog->reject();

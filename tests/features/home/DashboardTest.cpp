@@ -3,6 +3,8 @@
 #include "core/theme/AppColors.h"
 #include "core/utils/Formatters.h"
 #include "features/home/screens/DesktopHomeScreen.h"
+#include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
+#include "features/sale/screens/DashboardStatsNote.h"
 #include "support/TestRunner.h"
 
 #include <QLabel>
@@ -188,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(!page->statCards()[0]->isLoading());
     }
 
-    void failedFiguresShowZerosAndStopTheSpinner()
+    void figuresThatCannotBeHadNeverShowAsZeros()
     {
         DashboardHarness h;
         const Json admin = h.addStaff(QStringLiteral("admin"));
@@ -197,17 +199,50 @@ private Q_SLOTS:
         PremiumDesktopDashboard *page = h.signIn(admin);
         QVERIFY(page);
         const QList<StatCard *> &cards = page->statCards();
-        QCOMPARE(cards[0]->value(), QStringLiteral("UGX 0"));
-        QCOMPARE(cards[1]->value(), QStringLiteral("0"));
-        QCOMPARE(cards[2]->value(), QStringLiteral("0"));
-        QCOMPARE(cards[3]->value(), QStringLiteral("0"));
-        QCOMPARE(cards[0]->data().badge, QStringLiteral("+0 sales"));
-        QCOMPARE(cards[1]->data().badge, QStringLiteral("+0 orders"));
-        QVERIFY(cards[0]->data().badgeIsPositive && cards[1]->data().badgeIsPositive);
+        // None fetched since sign-in: dashes without badges, and the note.
+        for (StatCard *card : cards)
+            QCOMPARE(card->value(), QStringLiteral("—"));
+        QCOMPARE(cards[0]->data().badge, QString());
+        QCOMPARE(cards[1]->data().badge, QString());
         QCOMPARE(cards[2]->data().subtitle, QStringLiteral("in inventory"));
-        QCOMPARE(cards[3]->data().subtitle, QStringLiteral("registered"));
+        QVERIFY(page->statsNote()->isVisible());
+        QCOMPARE(page->statsNote()->text(), QStringLiteral("Figures unavailable offline"));
         QVERIFY(!page->refreshButton()->isTurning());
         QCOMPARE(page->recentSaleRows().size(), 1);
+
+        // The next real reply brings the figures and takes the note away.
+        DashboardHarness::press(page->refreshButton());
+        QTRY_COMPARE(h.backend.requestCount("GET", "/sales/dashboard-stats/"), 2);
+        QTRY_VERIFY(!h.stats().state().isLoading);
+        QCOMPARE(cards[0]->value(), Formatters::currency(900));
+        QCOMPARE(cards[1]->data().badge, QStringLiteral("+1 orders"));
+        QVERIFY(!page->statsNote()->isVisible());
+
+        // Offline: the figures last shown stay, under the note, here and on the
+        // hub and the inventory screen, which read the same figures.
+        h.backend.refuse();
+        DashboardHarness::press(page->refreshButton());
+        QTRY_VERIFY(page->statsNote()->isVisible());
+        QTRY_VERIFY(!h.stats().state().isLoading);
+        QCOMPARE(cards[0]->value(), Formatters::currency(900));
+        QCOMPARE(cards[1]->value(), QStringLiteral("1"));
+        QCOMPARE(cards[1]->data().badge, QStringLiteral("+1 orders"));
+
+        h.router().go(QStringLiteral("/more"));
+        QWidget *hubCard = nullptr;
+        QTRY_VERIFY((hubCard = h.window->findChild<QWidget *>(QStringLiteral("todaysSalesCard")))
+                    && hubCard->isVisible());
+        QTRY_VERIFY(!h.stats().state().isLoading);
+        QCOMPARE(hubCard->findChild<QLabel *>(QStringLiteral("statValue"))->text(), QStringLiteral("1"));
+        QVERIFY(hubCard->parentWidget()->findChild<DashboardStatsNote *>()->isVisible());
+
+        h.router().go(QStringLiteral("/inventory"));
+        PremiumDesktopInventoryScreen *inventory = nullptr;
+        QTRY_VERIFY((inventory = h.window->findChild<PremiumDesktopInventoryScreen *>()) && inventory->isVisible());
+        QTRY_VERIFY(!h.stats().state().isLoading);
+        QCOMPARE(inventory->productCountText(),
+                 QString::number(h.stats().state().totalProducts) + QStringLiteral(" products"));
+        QVERIFY(inventory->findChild<DashboardStatsNote *>()->isVisible());
     }
 
     void aFailedSaleListShowsNoError()

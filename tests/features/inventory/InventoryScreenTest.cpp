@@ -10,6 +10,7 @@
 #include "core/widgets/SearchField.h"
 #include "features/inventory/screens/InventoryScreenParts.h"
 #include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
+#include "features/sale/screens/DashboardStatsNote.h"
 #include "support/FakeFilePicker.h"
 #include "support/TestRunner.h"
 
@@ -66,12 +67,15 @@ private Q_SLOTS:
         QTest::addColumn<BackendReply>("statsReply");
         QTest::addColumn<QString>("countText");
         QTest::addColumn<QString>("badgeText"); // empty: no badge
-        QTest::newRow("demo figures") << BackendReply::route() << "9 products" << "2 Low Stock";
+        QTest::addColumn<bool>("unavailable");
+        QTest::newRow("demo figures") << BackendReply::route() << "9 products" << "2 Low Stock" << false;
         QTest::newRow("figures beyond the loaded list")
-            << BackendReply::json(200, {{"total_products", 120}, {"low_stock_count", 0}}) << "120 products" << "";
-        QTest::newRow("failed request reads as zeros") << BackendReply::detail(500, "boom") << "0 products" << "";
-        QTest::newRow("unreachable figures read as zeros")
-            << BackendReply::raw(200, "<html>", "text/html") << "0 products" << "";
+            << BackendReply::json(200, {{"total_products", 120}, {"low_stock_count", 0}}) << "120 products" << ""
+            << false;
+        QTest::newRow("failed request: no figures yet") << BackendReply::detail(500, "boom") << "— products" << ""
+                                                        << true;
+        QTest::newRow("unreadable page: no figures yet")
+            << BackendReply::raw(200, "<html>", "text/html") << "— products" << "" << true;
     }
 
     void headerShowsTheDayFiguresNotTheList()
@@ -79,6 +83,7 @@ private Q_SLOTS:
         QFETCH(BackendReply, statsReply);
         QFETCH(QString, countText);
         QFETCH(QString, badgeText);
+        QFETCH(bool, unavailable);
         InventoryFixture f;
         f.fx.backend.scriptOnce("GET", "/sales/dashboard-stats/", statsReply.held());
         auto *screen = f.show<PremiumDesktopInventoryScreen>();
@@ -91,6 +96,7 @@ private Q_SLOTS:
         QCOMPARE(screen->lowStockBadge()->isVisible(), !badgeText.isEmpty());
         if (!badgeText.isEmpty())
             QCOMPARE(screen->lowStockBadge()->text(), badgeText);
+        QCOMPARE(screen->findChild<DashboardStatsNote *>()->isVisible(), unavailable);
         QTRY_COMPARE(cardsOf(screen).size(), 9);
         QCOMPARE(f.fx.backend.requestCount("GET", "/sales/dashboard-stats/"), 1);
     }

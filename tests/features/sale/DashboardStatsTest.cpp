@@ -11,7 +11,7 @@ Q_DECLARE_METATYPE(Json)
 Q_DECLARE_METATYPE(BackendReply)
 
 // The day's figures: reading them, the fetch over the backend double, and
-// the zeros a failed request reads as.
+// a failed request, which keeps the figures held and marks them unavailable.
 class DashboardStatsTest : public QObject
 {
     Q_OBJECT
@@ -80,35 +80,66 @@ private Q_SLOTS:
         QCOMPARE(request->header("Authorization"), "Bearer " + fx.accessToken().toUtf8());
     }
 
-    void aFailedRequestReadsAsZerosWithoutError_data()
+    void aFetchWithoutFiguresKeepsTheLastOnesAsUnavailable_data()
     {
         QTest::addColumn<BackendReply>("reply");
-        QTest::newRow("server error") << BackendReply::detail(500, "boom");
-        QTest::newRow("not an object") << BackendReply::raw(200, "[1, 2]");
-        QTest::newRow("html page") << BackendReply::html(200, "<html>maintenance</html>");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("server error") << BackendReply::detail(500, "boom") << false;
+        QTest::newRow("not an object") << BackendReply::raw(200, "[1, 2]") << false;
+        QTest::newRow("html page") << BackendReply::html(200, "<html>maintenance</html>") << false;
+        QTest::newRow("no connection") << BackendReply{} << true;
     }
 
-    void aFailedRequestReadsAsZerosWithoutError()
+    void aFetchWithoutFiguresKeepsTheLastOnesAsUnavailable()
     {
         QFETCH(BackendReply, reply);
+        QFETCH(bool, refused);
         SignedInBackend fx;
         seedDemoData(fx.backend);
         auto &stats = fx.container.read(dashboardStatsProvider);
         testing::await(stats.fetchStats());
-        QCOMPARE(stats.state().totalProducts, 9);
+        const DashboardStats real = stats.state();
+        QCOMPARE(real.totalProducts, 9);
+        QVERIFY(real.hasFigures && !real.unavailable);
 
-        fx.backend.scriptOnce("GET", "/sales/dashboard-stats/", reply);
+        if (refused)
+            fx.backend.refuse();
+        else
+            fx.backend.scriptOnce("GET", "/sales/dashboard-stats/", reply);
         testing::await(stats.fetchStats());
-        QCOMPARE(stats.state(), DashboardStats{});
+        DashboardStats expected = real;
+        expected.unavailable = true;
+        QCOMPARE(stats.state(), expected);
+        QVERIFY(stats.state().figuresKnown());
+
+        if (refused)
+            QVERIFY(fx.backend.resume());
+        testing::await(stats.fetchStats()); // the next real reply clears it
+        QCOMPARE(stats.state(), real);
     }
 
-    void noConnectionReadsAsZeros()
+    void onlyARealReplyMakesFiguresKnown_data()
     {
+        QTest::addColumn<BackendReply>("reply");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("a failure first: unknown") << BackendReply::detail(500, "boom") << false;
+        QTest::newRow("a real day of zeros") << BackendReply::raw(200, R"({"today_revenue": 0, "today_sales_count": 0})")
+                                             << true;
+    }
+
+    void onlyARealReplyMakesFiguresKnown()
+    {
+        QFETCH(BackendReply, reply);
+        QFETCH(bool, known);
         SignedInBackend fx;
-        fx.backend.refuse();
+        fx.backend.scriptOnce("GET", "/sales/dashboard-stats/", reply);
         auto &stats = fx.container.read(dashboardStatsProvider);
         testing::await(stats.fetchStats());
-        QCOMPARE(stats.state(), DashboardStats{});
+        QCOMPARE(stats.state().figuresKnown(), known);
+        QCOMPARE(stats.state().unavailable, !known);
+        QCOMPARE(stats.state().todayRevenue, 0.0);
+        QVERIFY(!stats.state().isLoading);
+        QVERIFY(!stats.state().error);
     }
 
     void unreadableFiguresKeepThePreviousOnesAndSetError()

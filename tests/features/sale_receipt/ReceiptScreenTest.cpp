@@ -9,13 +9,14 @@
 #include "support/FakeFileSaver.h"
 #include "support/RecordingPrinting.h"
 #include "support/RecordingUrlOpener.h"
+#include "support/SystemDialogs.h"
 #include "support/TestRunner.h"
-
-#include <QDir>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -408,6 +409,36 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
         QVERIFY(!snackBar());
+    }
+
+    void savingThroughTheSaveDialogWritesTheReceipt()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Receipt_INV-0001.pdf"));
+        ReceiptScreen *screen = h->open();
+        choose(screen, QStringLiteral("Save & Share PDF"));
+        QPointer<QFileDialog> dialog;
+        QTRY_VERIFY((dialog = system_dialogs::shown<QFileDialog>()));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Save Receipt"));
+        QCOMPARE(system_dialogs::fileName(dialog), QStringLiteral("Receipt_INV-0001.pdf"));
+        system_dialogs::chooseFile(dialog, path);
+        QTRY_VERIFY(QFile::exists(path));
+        QTRY_VERIFY(!dialog);
+        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        for (const QString &line : QStringList{"CORNER SHOP", "Receipt No:", "INV-0001", "Rice 1kg", "TOTAL:", "UGX 9,300"})
+            QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" in ") + text));
+        QVERIFY(!snackBar());
+    }
+
+    void aSaveThatCannotBeWrittenSaysWhy()
+    {
+        FakeFileSaver saver;
+        QTemporaryDir dir;
+        saver.answers = {dir.filePath(QStringLiteral("missing/r.pdf"))};
+        ReceiptScreen *screen = h->open();
+        choose(screen, QStringLiteral("Save & Share PDF"));
+        QTRY_VERIFY(snackBar());
+        QVERIFY2(snackBar()->text().startsWith(QStringLiteral("PDF generation failed: ")), qPrintable(snackBar()->text()));
     }
 
     void sharingOpensOneMailMessage()

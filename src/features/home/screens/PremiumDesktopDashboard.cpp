@@ -15,6 +15,7 @@
 #include "features/auth/providers/AuthProviders.h"
 #include "features/home/screens/DashboardParts.h"
 #include "features/sale/providers/SaleProviders.h"
+#include "features/sale/screens/DashboardStatsNote.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -152,6 +153,8 @@ PremiumDesktopDashboard::PremiumDesktopDashboard(ProviderContainer &container, Q
     };
     column->addWidget(padded(_buildHeader()));
     column->addWidget(_buildStatsRow());
+    m_statsNote = new DashboardStatsNote(page);
+    column->addWidget(padded(m_statsNote));
     auto *bottom = new QWidget(page);
     auto *bottomRow = new QHBoxLayout(bottom);
     bottomRow->setContentsMargins(StatCard::halo, 0, StatCard::halo, 0);
@@ -412,13 +415,16 @@ void PremiumDesktopDashboard::_updateRefreshButton()
 void PremiumDesktopDashboard::_updateStats()
 {
     const DashboardStats &stats = m_stats.state();
+    const auto figure = [&stats](const QString &text) { return DashboardStatsNote::figure(stats, text); };
     const QString count = QString::number(stats.todaySalesCount);
-    m_statCards[0]->setValue(Formatters::currency(stats.todayRevenue), stats.isLoading);
-    m_statCards[0]->setBadge(QStringLiteral("+") + count + tr(" sales"));
-    m_statCards[1]->setValue(count, stats.isLoading);
-    m_statCards[1]->setBadge(QStringLiteral("+") + count + tr(" orders"));
-    m_statCards[2]->setValue(QString::number(stats.totalProducts), stats.isLoading);
-    m_statCards[3]->setValue(QString::number(stats.activeCustomers), stats.isLoading);
+    const bool known = stats.figuresKnown();
+    m_statCards[0]->setValue(figure(Formatters::currency(stats.todayRevenue)), stats.isLoading);
+    m_statCards[0]->setBadge(known ? QStringLiteral("+") + count + tr(" sales") : QString());
+    m_statCards[1]->setValue(figure(count), stats.isLoading);
+    m_statCards[1]->setBadge(known ? QStringLiteral("+") + count + tr(" orders") : QString());
+    m_statCards[2]->setValue(figure(QString::number(stats.totalProducts)), stats.isLoading);
+    m_statCards[3]->setValue(figure(QString::number(stats.activeCustomers)), stats.isLoading);
+    m_statsNote->follow(stats);
 }
 
 void PremiumDesktopDashboard::_updateRecentSales()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class AuthNotifier;
+class DashboardStatsNote;
 class DashboardStatsNotifier;
 class ProviderContainer;
 class QLabel;
@@ -38,6 +39,7 @@ public:
     QStringList dateBadgeLines() const;
     home_detail::RefreshButton *refreshButton() const { return m_refreshButton; }
     const QList<home_detail::StatCard *> &statCards() const { return m_statCards; }
+    DashboardStatsNote *statsNote() const { return m_statsNote; }
     home_detail::QuickActionButton *quickAction(const QString &label) const;
     QList<home_detail::SaleListItem *> recentSaleRows() const;
     // "loading", "sales" or "empty".
@@ -71,6 +73,7 @@ private:
     QLabel *m_yearLine = nullptr;
     home_detail::RefreshButton *m_refreshButton = nullptr;
     QList<home_detail::StatCard *> m_statCards;
+    DashboardStatsNote *m_statsNote = nullptr;
     QList<home_detail::QuickActionButton *> m_quickActions;
     QStackedWidget *m_recentSales = nullptr;
     QWidget *m_loadingState = nullptr;

@@ -17,6 +17,7 @@
 #include "core/widgets/SearchField.h"
 #include "features/inventory/screens/InventoryScreenParts.h"
 #include "features/sale/providers/SaleProviders.h"
+#include "features/sale/screens/DashboardStatsNote.h"
 #include "features/shared/providers/CatalogueProviders.h"
 
 #include <QHBoxLayout>
@@ -112,6 +113,8 @@ QWidget *PremiumDesktopInventoryScreen::_buildHeader()
     m_countLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::cssColor(headerMuted)));
     titles->addWidget(title);
     titles->addWidget(m_countLabel);
+    m_statsNote = new DashboardStatsNote(header);
+    titles->addWidget(m_statsNote);
     top->addLayout(titles);
     top->addSpacing(8);
     m_lowStockBadge = new LowStockBadge(header);
@@ -196,10 +199,11 @@ QWidget *PremiumDesktopInventoryScreen::currentContent() const
 void PremiumDesktopInventoryScreen::_onStatsChanged()
 {
     const DashboardStats &stats = m_stats.state();
-    m_countLabel->setText(stats.isLoading ? QStringLiteral("... products")
-                                          : QString::number(stats.totalProducts) + QStringLiteral(" products"));
+    const QString count = DashboardStatsNote::figure(stats, QString::number(stats.totalProducts));
+    m_countLabel->setText(stats.isLoading ? QStringLiteral("... products") : count + QStringLiteral(" products"));
     m_lowStockBadge->setCount(stats.lowStockCount);
-    m_lowStockBadge->setVisible(!stats.isLoading && stats.lowStockCount > 0);
+    m_lowStockBadge->setVisible(!stats.isLoading && stats.figuresKnown() && stats.lowStockCount > 0);
+    m_statsNote->follow(stats);
 }
 
 void PremiumDesktopInventoryScreen::_onListChanged()

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class DashboardStatsNote;
 class DashboardStatsNotifier;
 class EmptyView;
 class ErrorView;
@@ -84,6 +85,7 @@ private:
     std::shared_ptr<inventory_detail::ImportProgress> m_importProgress;
 
     QLabel *m_countLabel = nullptr;
+    DashboardStatsNote *m_statsNote = nullptr;
     inventory_detail::LowStockBadge *m_lowStockBadge = nullptr;
     inventory_detail::PremiumActionButton *m_importButton = nullptr;
     inventory_detail::PremiumActionButton *m_addButton = nullptr;

@@ -13,6 +13,7 @@
 #include "core/widgets/WidgetKit.h"
 #include "features/auth/providers/AuthProviders.h"
 #include "features/sale/providers/SaleProviders.h"
+#include "features/sale/screens/DashboardStatsNote.h"
 #include "features/shared/providers/CustomerProviders.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -676,9 +677,12 @@ QWidget *PremiumDesktopMoreScreen::_buildUserProfileCard()
 QWidget *PremiumDesktopMoreScreen::_buildQuickStats()
 {
     auto *stats = new QWidget;
-    auto *row = new QHBoxLayout(stats);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto *block = new QVBoxLayout(stats);
+    block->setContentsMargins(0, 0, 0, 0);
+    block->setSpacing(10);
+    auto *row = new QHBoxLayout;
     row->setSpacing(16);
+    block->addLayout(row);
     m_statCards = {new QuickStatCard(QStringLiteral("todaysSalesCard"), QStringLiteral("trending_up"),
                                      tr("Today's Sales"), stats),
                    new QuickStatCard(QStringLiteral("productsCard"), QStringLiteral("inventory_2"), tr("Products"),
@@ -689,6 +693,8 @@ QWidget *PremiumDesktopMoreScreen::_buildQuickStats()
                                      tr("Outstanding"), stats)};
     for (QuickStatCard *card : m_statCards)
         row->addWidget(card, 1);
+    m_statsNote = new DashboardStatsNote(stats);
+    block->addWidget(m_statsNote);
     return stats;
 }
 
@@ -696,12 +702,14 @@ void PremiumDesktopMoreScreen::_updateQuickStats()
 {
     const DashboardStats &stats = m_stats.state();
     const auto figure = [&stats](qint64 value) {
-        return stats.isLoading ? QStringLiteral("...") : QString::number(value);
+        return stats.isLoading ? QStringLiteral("...") : DashboardStatsNote::figure(stats, QString::number(value));
     };
+    // Unknown figures claim no good news.
+    const bool noLowStock = stats.figuresKnown() && stats.lowStockCount == 0;
     m_statCards[0]->setFigure(figure(stats.todaySalesCount), tr("sales"), stats.todaySalesCount > 0, green);
     m_statCards[1]->setFigure(figure(stats.totalProducts), tr("in stock"), true, blue);
-    m_statCards[2]->setFigure(figure(stats.lowStockCount), tr("items"), stats.lowStockCount == 0,
-                         stats.lowStockCount == 0 ? green : red);
+    m_statCards[2]->setFigure(figure(stats.lowStockCount), tr("items"), noLowStock, noLowStock ? green : red);
+    m_statsNote->follow(stats);
 
     const AsyncValue<QList<CustomerModel>> &creditors = m_creditors.value();
     if (creditors.hasError()) {

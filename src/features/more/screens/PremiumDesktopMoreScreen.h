@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class AuthNotifier;
+class DashboardStatsNote;
 class DashboardStatsNotifier;
 class ProviderContainer;
 class QVBoxLayout;
@@ -44,4 +45,5 @@ private:
     QVBoxLayout *m_profileSlot = nullptr;
     QVBoxLayout *m_menuSlot = nullptr;
     QList<more_detail::QuickStatCard *> m_statCards;
+    DashboardStatsNote *m_statsNote = nullptr;
 };

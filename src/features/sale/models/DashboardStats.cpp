@@ -42,6 +42,7 @@ DashboardStats DashboardStats::fromJson(const Json &json)
     stats.lowStockCount = readCount(json, "low_stock_count");
     stats.totalCustomers = readCount(json, "total_customers");
     stats.activeCustomers = readCount(json, "active_customers");
+    stats.hasFigures = true;
     return stats;
 }
 
@@ -50,5 +51,12 @@ DashboardStats DashboardStats::copyWith(std::optional<QString> error, bool isLoa
     DashboardStats next = *this;
     next.error = std::move(error);
     next.isLoading = isLoading;
+    return next;
+}
+
+DashboardStats DashboardStats::asUnavailable() const
+{
+    DashboardStats next = copyWith(std::nullopt, false);
+    next.unavailable = true;
     return next;
 }

@@ -14,12 +14,19 @@ QCoro::Task<> DashboardStatsNotifier::fetchStats()
 {
     QPointer<DashboardStatsNotifier> self(this);
     setState(state().copyWith(std::nullopt, true));
-    const Json answer = co_await m_service.getDashboardStats();
+    const SaleService::DashboardStatsReply reply = co_await m_service.getDashboardStats();
     if (!self)
         co_return;
+    if (reply.isFallback) {
+        // Its zeros would pass for a day without sales: keep what was shown.
+        setState(state().asUnavailable());
+        co_return;
+    }
     try {
-        setState(DashboardStats::fromJson(answer));
+        setState(DashboardStats::fromJson(reply.figures));
     } catch (const std::exception &e) {
-        setState(state().copyWith(getErrorMessage(e), false));
+        DashboardStats kept = state().copyWith(getErrorMessage(e), false);
+        kept.unavailable = false; // the backend did answer
+        setState(kept);
     }
 }

@@ -14,7 +14,8 @@ class DashboardStatsNotifier : public StateNotifier<DashboardStats>
 public:
     explicit DashboardStatsNotifier(SaleService &service, QObject *parent = nullptr);
 
-    // Never fails: unreadable figures keep the previous ones and set error.
+    // Never fails: unreadable figures keep the previous ones and set error;
+    // no figures at all (offline, a failed request) keep them as unavailable.
     QCoro::Task<> fetchStats();
 
 private:

@@ -469,14 +469,17 @@ ReceiptModel SaleService::_localReceipt(const QVariantMap &row)
     return receipt;
 }
 
-QCoro::Task<Json> SaleService::getDashboardStats()
+QCoro::Task<SaleService::DashboardStatsReply> SaleService::getDashboardStats()
 {
     try {
         const ApiResponse response = co_await m_client.get(QStringLiteral("/sales/dashboard-stats/"));
-        if (response.data.is_object())
-            co_return response.data;
+        if (response.data.is_object()) {
+            DashboardStatsReply reply{.figures = response.data};
+            co_return reply;
+        }
     } catch (const std::exception &) {
-        // The figures are informative: a failure reads as zeros.
+        // The figures are informative: a failure is reported, never thrown.
     }
-    co_return zeroStats();
+    DashboardStatsReply fallback{.figures = zeroStats(), .isFallback = true};
+    co_return fallback;
 }

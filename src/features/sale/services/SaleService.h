@@ -70,9 +70,17 @@ public:
     // given its offline default.
     static ReceiptModel _localReceipt(const QVariantMap &row);
 
-    // The day's figures as the backend sends them. Never fails: any failure
-    // answers the six figures as 0.
-    QCoro::Task<Json> getDashboardStats();
+    // The day's figures as the backend sent them, or six zeros marked as the
+    // fallback when they could not be had.
+    struct DashboardStatsReply
+    {
+        Json figures;
+        bool isFallback = false;
+    };
+
+    // Never fails: any failure answers the fallback, so callers can tell it
+    // from a real day of zeros.
+    QCoro::Task<DashboardStatsReply> getDashboardStats();
 
 private:
     QCoro::Task<bool> _isOnline();
