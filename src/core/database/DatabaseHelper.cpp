@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -241,6 +242,25 @@ void DatabaseHelper::autoPrune()
 void DatabaseHelper::ensureQueueTable()
 {
     DatabaseSchema::createQueueTable(database());
+}
+
+void DatabaseHelper::runInShopFile(const QString &shopId, const std::function<void()> &work)
+{
+    if (m_currentShopId == shopId && m_db.isOpen()) {
+        work();
+        return;
+    }
+    // The shop's file stands in for the open connection while work runs; the
+    // work cannot wait, so nothing else sees the exchange.
+    sqlite::Database shopFile = openFile(shopFileName(shopId));
+    std::swap(m_db, shopFile);
+    std::optional<QString> openShop = std::exchange(m_currentShopId, shopId);
+    const auto restore = qScopeGuard([&] {
+        std::swap(m_db, shopFile);
+        m_currentShopId = std::move(openShop);
+    });
+    ensureQueueTable();
+    work();
 }
 
 void DatabaseHelper::runInTransaction(const std::function<void(sqlite::Database &)> &work)

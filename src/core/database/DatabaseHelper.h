@@ -93,6 +93,13 @@ public:
     // Creates the queue's table and indexes in the open file when missing.
     void ensureQueueTable();
 
+    // Runs work as if the shop's own file were open: on the open connection
+    // when it is the shop's, else on the shop's file (its queue table made
+    // sure of) opened for the work alone. The open connection, its shop and
+    // connectionId are as before afterwards; work runs synchronously and must
+    // not close or switch the connection.
+    void runInShopFile(const QString &shopId, const std::function<void()> &work);
+
     // Runs work as one transaction on the open connection: all of it is
     // committed or none. Inside an open transaction it becomes a savepoint of
     // it. The work must not close or switch the connection.

@@ -1,5 +1,6 @@
 #include "core/services/OfflineQueueInterceptor.h"
 
+#include "core/database/DatabaseHelper.h"
 #include "core/services/AuthInterceptor.h"
 #include "core/services/OfflineQueueService.h"
 
@@ -22,6 +23,13 @@ Json storedHeaders(const ApiRequest &request)
         headers[name.toStdString()] = value.toStdString();
     }
     return headers;
+}
+
+// The shop the request was sent for: its "X-Shop-ID", set before it left.
+std::optional<QString> shopOf(const ApiRequest &request)
+{
+    const QByteArray shopId = request.header("X-Shop-ID");
+    return shopId.isEmpty() ? std::nullopt : std::optional<QString>(QString::fromUtf8(shopId));
 }
 
 // A reset is asked for while signed out: a kept copy would wait in the
@@ -60,20 +68,27 @@ bool OfflineQueueInterceptor::shouldQueue(const ApiRequest &request, const Trans
 
 QCoro::Task<ErrorOutcome> OfflineQueueInterceptor::onError(const ApiRequest &request, TransportFailure failure)
 {
-    if (!shouldQueue(request, failure))
+    // Only the pass of the shop the request was sent for replays it: without a
+    // shop there is no file it would ever be sent from.
+    const std::optional<QString> shop = shopOf(request);
+    if (!shop || !shouldQueue(request, failure))
         co_return ErrorOutcome::next(std::move(failure));
     try {
         // A request for our backend is kept relative, so its replay follows the
         // base address configured then.
         const QString url = m_owner.relativePath(request.url).value_or(request.url.toString(QUrl::FullyEncoded));
         const QByteArray key = request.header("Idempotency-Key");
-        OfflineQueueService::instance().enqueue(
-            request.method, url, request.body,
-            storedHeaders(request), request.upperMethod() == QLatin1String("POST") ? 1 : 0, 3,
-            key.isEmpty() ? std::nullopt : std::optional<QString>(QString::fromUtf8(key)));
+        // The till may have switched shop or signed out while the request was
+        // under way: the row still goes into the file of its own shop.
+        DatabaseHelper::instance().runInShopFile(*shop, [&] {
+            OfflineQueueService::instance().enqueue(
+                request.method, url, request.body, storedHeaders(request),
+                request.upperMethod() == QLatin1String("POST") ? 1 : 0, 3,
+                key.isEmpty() ? std::nullopt : std::optional<QString>(QString::fromUtf8(key)), shop);
+        });
         failure.setQueuedOffline(true);
     } catch (...) {
-        // A failed enqueue leaves the caller's failure as it was.
+        // Not kept: the caller's failure stays as it was.
     }
     co_return ErrorOutcome::next(std::move(failure));
 }

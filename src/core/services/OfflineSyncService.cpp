@@ -173,6 +173,12 @@ void OfflineSyncService::syncAfterSignIn()
         m_passAfterCurrent = true;
 }
 
+void OfflineSyncService::stopForSignOut()
+{
+    // Connection ids are never reused: the next sign-in's store sends again.
+    m_signingOutStore = DatabaseHelper::instance().connectionId();
+}
+
 QCoro::Task<> OfflineSyncService::startPassWhenOnline()
 {
     const bool online = co_await isOnline();
@@ -247,13 +253,19 @@ bool OfflineSyncService::isOpen(quint64 store)
     return DatabaseHelper::instance().connectionId() == store;
 }
 
-// The store is still open and a session still holds a token.
+// Still open, and its session is not being signed out.
+bool OfflineSyncService::maySend(quint64 store) const
+{
+    return isOpen(store) && m_signingOutStore != store;
+}
+
+// The store may still send and a session still holds a token.
 QCoro::Task<bool> OfflineSyncService::sessionHolds(quint64 store)
 {
-    if (!isOpen(store))
+    if (!maySend(store))
         co_return false;
     const bool signedIn = co_await hasAccessToken();
-    co_return signedIn && isOpen(store);
+    co_return signedIn && maySend(store);
 }
 
 QCoro::Task<> OfflineSyncService::syncOfflineQueue()

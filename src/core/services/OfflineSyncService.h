@@ -35,6 +35,11 @@ public:
     // now rather than at the next tick. A pass still running over another
     // file is followed by this one.
     void syncAfterSignIn();
+    // The session of the open store is ending (Sign Out pressed, or a forced
+    // sign-out): no pass or archive run sends another request from it, and
+    // its rows stay queued for the next sign-in to the shop. A request already
+    // sent may still finish and be marked.
+    void stopForSignOut();
     QCoro::Task<bool> isOnline();
     bool isSyncing() const { return m_inProgress; }
 
@@ -65,6 +70,7 @@ private:
     // its rows from (DatabaseHelper::connectionId).
     static quint64 openStore();
     static bool isOpen(quint64 store);
+    bool maySend(quint64 store) const;
     QCoro::Task<bool> sessionHolds(quint64 store);
     QCoro::Task<> replayQueue();
     QCoro::Task<Next> replayOne(const QueuedRequest &request, quint64 store);
@@ -80,6 +86,7 @@ private:
     bool m_started = false; // between initialize and dispose
     bool m_inProgress = false;
     quint64 m_passStore = 0; // the running pass's
+    std::optional<quint64> m_signingOutStore; // sends nothing more
     bool m_passAfterCurrent = false;
     QHash<qint64, QDateTime> m_archiveSchedule;
 };

@@ -14,6 +14,7 @@
 #include "support/SignedInBackend.h"
 #include "support/TestRunner.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -69,13 +70,29 @@ struct SyncFixture
     void switchTo(const Json &session)
     {
         SecureStorageService &storage = net.secureStorage();
-        DatabaseHelper::instance().closeDatabase();
-        testing::await(storage.clearAuthData());
+        signOut();
         DatabaseHelper::instance().initializeForShop(json::stringOr(session["shop"], "id"));
         testing::await(storage.saveAccessToken(json::stringOr(session, "access")));
         testing::await(storage.saveRefreshToken(json::stringOr(session, "refresh")));
         testing::await(storage.saveUserData(UserModel::fromJson(session["user"])));
         testing::await(storage.saveShopData(ShopModel::fromJson(session["shop"])));
+    }
+
+    // Signs out as the session holder does: the store first, then the credentials.
+    void signOut()
+    {
+        DatabaseHelper::instance().closeDatabase();
+        testing::await(net.secureStorage().clearAuthData());
+    }
+
+    // Starts a write the backend holds unanswered, and waits until it is there.
+    QCoro::Task<ApiResponse> heldWrite(const Json &body)
+    {
+        net.backend.scriptOnce("POST", "/things/", BackendReply::route().held());
+        auto write = net.client().post("/things/", body);
+        if (!QTest::qWaitFor([&] { return net.backend.heldRequestCount() == 1; }))
+            qFatal("the write did not reach the backend");
+        return write;
     }
 
     ScopedDurations durations;
@@ -173,6 +190,74 @@ private Q_SLOTS:
         failureOf(fx.net.client().put("/things/1/", Json{{"name", "x"}}));
         QCOMPARE(fx.pending().size(), size_t(0));
         fx.net.backend.releaseHeldRequests();
+    }
+
+    void aWriteFailingAfterItsShopIsLeftIsKeptForThatShop_data()
+    {
+        QTest::addColumn<bool>("intoAnotherShop");
+        QTest::newRow("signed into another shop") << true;
+        QTest::newRow("signed out") << false;
+    }
+    void aWriteFailingAfterItsShopIsLeftIsKeptForThatShop()
+    {
+        QFETCH(bool, intoAnotherShop);
+        SyncFixture fx;
+        auto &helper = DatabaseHelper::instance();
+        const Json shopA = fx.net.session;
+        const Json shopB = fx.net.backend.signedInAdmin("other-shop", "bea");
+        const QString idA = fx.net.shopId();
+        auto write = fx.heldWrite(Json{{"name", "Amina"}});
+        const QByteArray key = fx.net.backend.requests("POST", "/things/").at(0).header("Idempotency-Key");
+
+        // The till leaves shop A before the network fails the write.
+        if (intoAnotherShop) {
+            fx.switchTo(shopB);
+        } else {
+            fx.signOut();
+            OfflineQueueService::instance().initialize(); // the start-up file, as the app has it
+        }
+        const quint64 openStore = helper.connectionId();
+        fx.net.backend.refuse();
+        const TransportFailure failure = failureOf(std::move(write));
+        QVERIFY(failure.queuedOffline());
+        QCOMPARE(helper.connectionId(), openStore); // the open store stayed as it was
+        QVERIFY(fx.pending().empty());
+
+        QVERIFY(fx.net.backend.resume());
+        if (intoAnotherShop) {
+            fx.sync(); // B's pass leaves A's write alone
+            QCOMPARE(fx.net.backend.requestCount("POST", "/things/"), 1);
+        }
+        fx.switchTo(shopA);
+        const auto kept = fx.pending();
+        QCOMPARE(kept.size(), size_t(1));
+        QCOMPARE(kept[0].shopId, std::optional<QString>(idA));
+        fx.sync();
+        const auto sent = fx.net.backend.requests("POST", "/things/");
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[1].header("X-Shop-ID"), idA.toUtf8());
+        QCOMPARE(sent[1].header("Idempotency-Key"), key);
+        QCOMPARE(sent[1].json(), Json({{"name", "Amina"}}));
+        QVERIFY(fx.pending().empty());
+    }
+
+    void aWriteItsShopsFileCannotTakeIsNotKept()
+    {
+        SyncFixture fx;
+        const QString idA = fx.net.shopId();
+        auto write = fx.heldWrite(Json{{"name", "Amina"}});
+        fx.signOut();
+        OfflineQueueService::instance().initialize();
+        QFile damaged(fx.store.filePath(DatabaseHelper::shopFileName(idA)));
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+
+        fx.net.backend.refuse();
+        const TransportFailure failure = failureOf(std::move(write));
+        QVERIFY(!failure.queuedOffline());
+        QCOMPARE(getErrorMessage(failure), QStringLiteral("No internet connection. Please check your network."));
+        QVERIFY(fx.pending().empty()); // nor in the start-up file
     }
 
     void reconnectReplaysByPriorityAndRekeysTheSale()

@@ -191,6 +191,8 @@ private Q_SLOTS:
     {
         AuthHarness h;
         DatabaseHelper::instance().initializeForShop(fixture::shopId);
+        SecureStorageService stored = h.credentials(); // the shop is signed in
+        await(stored.saveShopData(ShopModel::fromJson(*h.backend.auth().shop(fixture::shopId))));
         h.backend.refuse();
         QString message;
         try {

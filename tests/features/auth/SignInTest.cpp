@@ -376,6 +376,58 @@ private Q_SLOTS:
         await(std::move(pending));
     }
 
+    void signingOutStopsTheReplayBeforeItsNextRequest_data()
+    {
+        QTest::addColumn<bool>("forced");
+        QTest::newRow("Sign Out") << false;
+        QTest::newRow("forced sign-out") << true;
+    }
+    void signingOutStopsTheReplayBeforeItsNextRequest()
+    {
+        QFETCH(bool, forced);
+        AuthHarness h;
+        h.backend.addCollection("/things/");
+        auto &helper = DatabaseHelper::instance();
+        auto &queue = OfflineQueueService::instance();
+        helper.initializeForShop(fixture::shopId);
+        for (int n : {1, 2, 3}) {
+            queue.enqueue("POST", "/things/", Json{{"n", n}}, Json::object(), 1, 3);
+            h.store.clock().advance(std::chrono::seconds(1));
+        }
+        helper.closeDatabase();
+        queue.initialize(); // the start-up file, as after start-up
+        RunningSync running(h);
+        QTRY_VERIFY(!running.sync.isSyncing());
+        AppDurations::current().replayPause = std::chrono::milliseconds(300); // a slow pass
+        // The backend takes its time over the sign-out.
+        h.backend.script("POST", "/auth/logout/", BackendReply::route().held(), 1);
+        AuthNotifier &auth = h.notifier();
+        QTRY_COMPARE(auth.state(), AuthState::unauthenticated());
+        await(auth.login(fixture::shopUsername, fixture::username, fixture::password));
+
+        // The first row is sent and marked; the pass pauses before the next.
+        QTRY_COMPARE(queue.getPendingRequests().size(), size_t(2));
+        QCOMPARE(h.backend.requestCount("POST", "/things/"), 1);
+        QCoro::Task<> signingOut = forced ? auth.forceLogout() : auth.logout();
+        QTRY_VERIFY(!running.sync.isSyncing());
+        if (!forced) {
+            QTRY_COMPARE(h.backend.heldRequestCount(), 1);
+            h.backend.releaseHeldRequests();
+        }
+        await(std::move(signingOut));
+        QCOMPARE(auth.state(), AuthState::unauthenticated());
+        QCOMPARE(h.backend.requestCount("POST", "/things/"), 1);
+
+        // The rows left go at the next sign-in to the shop, each once.
+        await(auth.login(fixture::shopUsername, fixture::username, fixture::password));
+        QTRY_COMPARE(h.backend.requestCount("POST", "/things/"), 3);
+        QTRY_VERIFY(queue.getPendingRequests().empty());
+        const auto sent = h.backend.requests("POST", "/things/");
+        QCOMPARE(sent[1].json().dump(), std::string(R"({"n":2})"));
+        QCOMPARE(sent[2].json().dump(), std::string(R"({"n":3})"));
+        QCOMPARE(sent[2].header("X-Shop-ID"), fixture::shopId.toUtf8());
+    }
+
     void signInReplaysTheShopsQueueAtOnce_data()
     {
         QTest::addColumn<bool>("storedSession");

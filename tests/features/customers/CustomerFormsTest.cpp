@@ -10,6 +10,8 @@
 #include "support/ScopedStore.h"
 #include "support/TestRunner.h"
 
+#include <QFile>
+
 namespace {
 
 const QColor red = AppColors::error;
@@ -231,6 +233,36 @@ private Q_SLOTS:
         QCOMPARE(f().customers().size(), 2);
         QCOMPARE(creates(), 1);
         QVERIFY(OfflineQueueService::instance().getPendingRequests().empty());
+    }
+
+    void aCreateNoFileCanKeepShowsItsFailure()
+    {
+        ScopedStore store;
+        ScopedFakeConnectivity connectivity{{"none"}};
+        const QString shopId = f().signedIn.shopId();
+        DatabaseHelper::instance().initializeForShop(shopId);
+        f().openLoadedList();
+        AddCustomerScreen *screen = f().openAdd();
+        screen->fields()->nameInput()->setText(QStringLiteral("Offline Ann"));
+        f().backend().scriptOnce("POST", "/customers/", BackendReply::route().held());
+        CustomerScreenFixture::press(screen->fields()->saveButton());
+        QTRY_COMPARE(f().backend().heldRequestCount(), 1);
+
+        // The shop's store closes under the save and its file is damaged.
+        DatabaseHelper::instance().closeDatabase();
+        OfflineQueueService::instance().initialize(); // the start-up file, as the app has it
+        QFile damaged(store.filePath(DatabaseHelper::shopFileName(shopId)));
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+        f().backend().refuse();
+
+        QTRY_VERIFY(!screen->fields()->saveButton()->isLoading());
+        QVERIFY(f().snackText().endsWith(QStringLiteral("No internet connection. Please check your network.")));
+        QCOMPARE(f().snackColor(), red);
+        QCOMPARE(f().host->location(), QStringLiteral("/customers/add"));
+        QVERIFY(OfflineQueueService::instance().getPendingRequests().empty());
+        QVERIFY(f().backend().resume());
     }
 
     void theEditFormShowsTheCustomerAndSavesChangesAndClearedFields()

@@ -201,6 +201,7 @@ private Q_SLOTS:
             payments));
         fx.connectivity.fake.setKinds({"wifi"});
         fx.net.backend.clearRequests();
+        fx.store.clock().advance(std::chrono::hours(2));
 
         const ReceiptModel receipt = testing::await(fx.service().getReceipt(sale.id));
         QCOMPARE(fx.net.backend.requests().size(), 0);
@@ -216,7 +217,36 @@ private Q_SLOTS:
         QCOMPARE(receipt.items.size(), 2);
         QCOMPARE(receipt.items.at(0).productName, QStringLiteral("Rice 1kg"));
         QCOMPARE(receipt.subtotal, 250.0);
-        QCOMPARE(receipt.saleDate, QDateTime(QDate(2024, 3, 10), QTime(0, 0)));
+        QCOMPARE(receipt.saleDate, QDateTime(QDate(2024, 3, 10), QTime(12, 0))); // when it was made
+    }
+
+    void aLocalReceiptTakesItsTimeInOrder_data()
+    {
+        QTest::addColumn<QVariant>("saleDate");
+        QTest::addColumn<QVariant>("createdAt");
+        QTest::addColumn<QDateTime>("shown");
+        const QDate day(2026, 12, 15);
+        QTest::newRow("a day alone: the recording time")
+            << QVariant("2026-12-15") << QVariant("2026-12-15T01:51:07.000") << QDateTime(day, QTime(1, 51, 7));
+        QTest::newRow("a full time as it stands")
+            << QVariant("2026-12-15T09:30:00") << QVariant("2026-12-15T01:51:07.000") << QDateTime(day, QTime(9, 30));
+        QTest::newRow("a day alone, unrecorded: midnight")
+            << QVariant("2026-12-15") << QVariant() << QDateTime(day, QTime(0, 0));
+        QTest::newRow("a day alone, unreadable recording time: midnight")
+            << QVariant("2026-12-15") << QVariant("soon") << QDateTime(day, QTime(0, 0));
+        QTest::newRow("an unreadable day: the recording time")
+            << QVariant("someday") << QVariant("2026-12-15T01:51:07.000") << QDateTime(day, QTime(1, 51, 7));
+    }
+    void aLocalReceiptTakesItsTimeInOrder()
+    {
+        QFETCH(QVariant, saleDate);
+        QFETCH(QVariant, createdAt);
+        QFETCH(QDateTime, shown);
+        SaleFixture fx;
+        QVariantMap row{{"id", "timed"}, {"sale_date", saleDate}};
+        if (createdAt.isValid())
+            row.insert(QStringLiteral("created_at"), createdAt);
+        QCOMPARE(SaleService::_localReceipt(row).saleDate, shown);
     }
 
     void aLocalReceiptReadsTheStoredValues_data()
@@ -248,7 +278,7 @@ private Q_SLOTS:
         sale.amountPaid = 400;
         sale.paymentMethod = QStringLiteral("CASH");
         sale.paymentStatus = QStringLiteral("paid");
-        sale.saleDate = QStringLiteral("2024-03-09");
+        sale.saleDate = QStringLiteral("2024-03-10");
         sale.notes = notes;
         sale.paymentBreakdown = breakdown;
         // The second line's stored total is kept as it is, not worked out again.
@@ -264,7 +294,7 @@ private Q_SLOTS:
         QCOMPARE(receipt.totalDiscount, 25.0);
         QCOMPARE(receipt.change, 70.0);
         QCOMPARE(receipt.paymentMethod, PaymentMethod(PaymentMethod::cash));
-        QCOMPARE(receipt.saleDate, QDateTime(QDate(2024, 3, 9), QTime(0, 0)));
+        QCOMPARE(receipt.saleDate, QDateTime(QDate(2024, 3, 10), QTime(12, 0))); // recorded at the fixture's time
         QCOMPARE(receipt.shopName, QStringLiteral("Shop details unavailable offline"));
         QCOMPARE(receipt.shopAddress, QString());
         QCOMPARE(receipt.shopPhone, std::nullopt);

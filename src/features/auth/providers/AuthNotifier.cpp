@@ -287,6 +287,8 @@ QCoro::Task<> AuthNotifier::registerAccount(QString shopUsername, QString userna
 
 QCoro::Task<> AuthNotifier::logout()
 {
+    // Queued writes wait for the next sign-in rather than the backend's answer.
+    OfflineSyncService::instance().stopForSignOut();
     try {
         const auto refreshToken = co_await m_storage.getRefreshToken();
         co_await m_authService.logout(refreshToken);
@@ -297,6 +299,7 @@ QCoro::Task<> AuthNotifier::logout()
 
 QCoro::Task<> AuthNotifier::forceLogout()
 {
+    OfflineSyncService::instance().stopForSignOut();
     co_await _signOutLocally();
 }
 

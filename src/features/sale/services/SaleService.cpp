@@ -179,6 +179,20 @@ std::optional<QDateTime> columnTime(const QVariantMap &row, const char *column)
     return text ? IsoDateTime::tryParse(*text) : std::nullopt;
 }
 
+// When a local sale was made. An offline sale's "sale_date" holds its day
+// alone, which would read as midnight: the time the row was recorded
+// ("created_at") gives the moment instead.
+std::optional<QDateTime> localSaleTime(const QVariantMap &row)
+{
+    const QString saleDay = columnText(row, "sale_date").value_or(QString());
+    const bool dayAlone = saleDay.size() == 10 && QDate::fromString(saleDay, Qt::ISODate).isValid();
+    const auto saleDate = columnTime(row, "sale_date");
+    const auto recordedAt = columnTime(row, "created_at");
+    if (saleDate && dayAlone && recordedAt)
+        return recordedAt;
+    return saleDate ? saleDate : recordedAt;
+}
+
 } // namespace
 
 SaleService::SaleService(ApiClient &client, SecureStorageService &storage, Connectivity *connectivity, UuidSource uuid)
@@ -447,8 +461,7 @@ ReceiptModel SaleService::_localReceipt(const QVariantMap &row)
     }
 
     receipt.receiptNumber = columnText(row, "sale_number").value_or(QStringLiteral("OFFLINE-") + id);
-    // "sale_date" holds a date alone: the receipt's time of day is midnight.
-    receipt.saleDate = columnTime(row, "sale_date").value_or(columnTime(row, "created_at").value_or(Clock::now()));
+    receipt.saleDate = localSaleTime(row).value_or(Clock::now());
 
     receipt.shopName = columnText(row, "shop_name").value_or(QStringLiteral("Shop details unavailable offline"));
     receipt.shopAddress = columnText(row, "shop_address").value_or(QString());
