@@ -132,6 +132,20 @@ private slots:
         QTest::mouseClick(card, Qt::LeftButton);
         QCOMPARE(f.host->location(), QStringLiteral("/creditors/") + id);
     }
+
+    // The id is one segment of the creditor's location, whatever it holds.
+    void aCreditorWhoseIdHoldsASlashOpensItsPage()
+    {
+        CreditorFixture f;
+        addCustomer(f.backend(), {{"id", "a/b"}, {"name", "Ann"}, {"current_credit", "1000.00"}});
+        CreditorsScreen *screen = f.openLoadedList();
+        QTRY_VERIFY(screen->list()->rowAt(0));
+        QTest::mouseClick(screen->list()->rowAt(0), Qt::LeftButton);
+        QCOMPARE(f.host->location(), QStringLiteral("/creditors/a%2Fb"));
+        const auto *detail = qobject_cast<CreditorDetailScreen *>(f.host->currentPage());
+        QVERIFY(detail);
+        QCOMPARE(detail->id(), QStringLiteral("a/b"));
+    }
 };
 
 TESOKA_TEST(CreditorsScreenTest);
