@@ -299,9 +299,11 @@ QCoro::Task<> PremiumDesktopInventoryScreen::_showImportExcelDialog()
     // The list outlives the screen, but a sign-out during the upload drops it.
     QPointer<ProductListNotifier> list(&m_list);
     ProductService &products = m_products;
+    // Named before the await: GCC 12 destroys a temporary built inside it twice.
+    QString file = *path;
+    ProductService::ImportProgress onProgress = [progress](double value) { progress->setProgress(value); };
     try {
-        const Json result = co_await products.importProductsFromExcel(
-            *path, [progress](double value) { progress->setProgress(value); });
+        const Json result = co_await products.importProductsFromExcel(std::move(file), std::move(onProgress));
         if (json::member(result, "success") == Json(true)) {
             if (list)
                 list->loadProducts();
