@@ -288,8 +288,9 @@ QWidget *DailySummaryScreen::_buildSummary(const DailySummaryModel &summary)
 QCoro::Task<> DailySummaryScreen::_selectDate()
 {
     QPointer self(this);
-    const auto picked = co_await DatePicker::instance().pickDate(
-        this, {.initialDate = m_selectedDate.date(), .firstDate = QDate(2020, 1, 1), .lastDate = Clock::now().date()});
+    const DatePicker::Options options{
+        .initialDate = m_selectedDate.date(), .firstDate = QDate(2020, 1, 1), .lastDate = Clock::now().date()};
+    const auto picked = co_await DatePicker::instance().pickDate(this, options);
     if (!self || !picked || *picked == m_selectedDate.date())
         co_return;
     m_selectedDate = QDateTime(*picked, QTime(0, 0));

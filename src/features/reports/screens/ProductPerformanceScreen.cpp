@@ -227,7 +227,8 @@ QString ProductPerformanceScreen::caption() const
 QCoro::Task<> ProductPerformanceScreen::pickRange()
 {
     QPointer self(this);
-    const auto picked = co_await report_parts::pickReportRange(this, DatePicker::Range{m_start.date(), m_end.date()});
+    const DatePicker::Range shown{m_start.date(), m_end.date()};
+    const auto picked = co_await report_parts::pickReportRange(this, shown);
     if (!self || !picked)
         co_return;
     m_start = picked->start.startOfDay();
