@@ -185,7 +185,8 @@ DailySummaryScreen::DailySummaryScreen(ProviderContainer &container, QWidget *pa
     column->addWidget(m_dateBar);
     m_body = new ReportValueBody({.errorTitle = tr("Error loading summary"),
                                   .errorText = [](std::exception_ptr error) { return errorText(error); },
-                                  .onRetry = [this] { _invalidate(); }},
+                                  .onRetry = [this] { _invalidate(); },
+                                  .progressOnAuthError = false},
                                  page);
     column->addWidget(m_body, 1);
     m_appBar = orangePage(this, tr("Daily Sales Summary"), page);

@@ -184,7 +184,8 @@ ProductPerformanceScreen::ProductPerformanceScreen(ProviderContainer &container,
     m_body = new ReportValueBody({.errorTitle = tr("Error loading report"),
                                   // The failure's own text, as it is.
                                   .errorText = [](std::exception_ptr error) { return errorText(error); },
-                                  .onRetry = [this] { _invalidate(); }},
+                                  .onRetry = [this] { _invalidate(); },
+                                  .progressOnAuthError = false},
                                  page);
     column->addWidget(m_body, 1);
 
