@@ -201,9 +201,10 @@ private Q_SLOTS:
 
     void aPressAfterALostReplyCreatesOnce()
     {
+        m_fixture.reset(); // one fixture at a time: this one's client takes the short wait
         ScopedDurations durations;
         AppDurations::current().receiveTimeout = std::chrono::milliseconds(500);
-        CustomerScreenFixture fixture; // its client takes the short wait
+        CustomerScreenFixture fixture;
         AddCustomerScreen *screen = fixture.openAdd();
         CustomerFormFields *fields = screen->fields();
         fields->nameInput()->setText(QStringLiteral("Ann"));
