@@ -149,7 +149,8 @@ Json saleFrom(const CollectionStore &store, const Json &body, const std::optiona
                 {"created_by_id", user ? Json(json::toStd(json::displayText(json::member(*user, "id")))) : Json()},
                 {"customer_id", json::member(body, "customer_id")},
                 {"customer_name", json::member(body, "customer_name")},
-                {"customer_phone", json::member(body, "customer_phone")},
+                // The sale record reads the phone under this name.
+                {"customerPhone", json::member(body, "customer_phone")},
                 {"notes", json::member(body, "notes")},
                 {"is_void", false},
                 {"voided_at", nullptr},
@@ -279,7 +280,7 @@ Json receiptOf(BackendAuth &auth, const Json &sale)
                 {"amountPaid", paid},
                 {"change", method == "credit" ? 0.0 : std::max(0.0, paid - total)},
                 {"customerName", json::member(sale, "customer_name")},
-                {"customerPhone", json::member(sale, "customer_phone")},
+                {"customerPhone", json::member(sale, "customerPhone")},
                 {"notes", json::member(sale, "notes")},
                 {"footerMessage", "Thank you for your business!"}};
 }

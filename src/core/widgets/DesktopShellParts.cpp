@@ -240,6 +240,7 @@ DesktopSidebar::DesktopSidebar(std::function<void(int)> onTap, QWidget *parent) 
     auto *who = new QVBoxLayout;
     who->setSpacing(0);
     m_name = styledLabel({}, AppTypography::bodyMedium().withSize(14).withWeight(600), AppColors::grey900, footer);
+    m_name->setObjectName(QStringLiteral("userName"));
     m_role = styledLabel({}, AppTypography::bodySmall().withSize(12), AppColors::grey500, footer);
     who->addWidget(m_name);
     who->addWidget(m_role);
@@ -256,7 +257,7 @@ void DesktopSidebar::setValues(int currentIndex, bool showSuppliers, const QStri
     }
     m_name->setProperty("fullText", displayName);
     m_name->setText(m_name->fontMetrics().elidedText(displayName, Qt::ElideRight, 160));
-    m_name->setToolTip(displayName);
+    WidgetKit::setPlainToolTip(m_name, displayName);
     m_role->setText(m_role->fontMetrics().elidedText(roleLabel(role), Qt::ElideRight, 160));
     m_role->setProperty("fullText", roleLabel(role));
 }

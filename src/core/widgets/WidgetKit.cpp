@@ -49,6 +49,19 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+void setPlainToolTip(QWidget *widget, const QString &text)
+{
+    // A tooltip is drawn as rich text whenever it looks like markup, and a
+    // plain one cannot be forced: so it is always rich text, escaped, in a
+    // paragraph that keeps the spaces and line breaks as written.
+    if (text.isEmpty()) {
+        widget->setToolTip({});
+        return;
+    }
+    widget->setToolTip(QStringLiteral("<p style=\"margin:0; white-space:pre-wrap\">") + text.toHtmlEscaped()
+                       + QStringLiteral("</p>"));
+}
+
 QLabel *textLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
     auto *label = plainLabel(text, parent);

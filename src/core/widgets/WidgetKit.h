@@ -31,6 +31,10 @@ void setTextColor(QWidget *widget, const QColor &color);
 // A label that draws its text as written, never as markup: every label whose
 // text may come from the backend or the user is made here.
 QLabel *plainLabel(const QString &text = {}, QWidget *parent = nullptr);
+// Gives the widget a tooltip that shows its text as written, never as
+// markup: every tooltip whose text may come from the backend or the user is
+// set here. Empty text removes the tooltip.
+void setPlainToolTip(QWidget *widget, const QString &text);
 // A plain label in a font and colour.
 QLabel *textLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr);
 QLabel *iconLabel(const QString &name, const QColor &color, int size, IconStyle style, QWidget *parent = nullptr);

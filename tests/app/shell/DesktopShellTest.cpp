@@ -3,6 +3,7 @@
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/DesktopNavigationWrapper.h"
 #include "core/widgets/DesktopShellParts.h"
+#include "support/ShownToolTip.h"
 #include "support/TestRunner.h"
 
 #include <QLabel>
@@ -85,6 +86,21 @@ private Q_SLOTS:
         QVERIFY(shell);
         QCOMPARE(shell->sidebar()->displayName(), QStringLiteral("Ann Lee"));
         QCOMPARE(shell->sidebar()->roleText(), shown);
+    }
+
+    void aNameThatLooksLikeMarkupShowsAsWrittenInItsToolTip()
+    {
+        ShellHarness harness;
+        harness.auth().set(signedIn(staff(QStringLiteral("admin"), [](UserModel &user) {
+            user.firstName = QStringLiteral("<h1>Ann</h1>");
+        })));
+        AppRouter &router = harness.router();
+        router.go(QStringLiteral("/home"));
+        auto *shell = shellOf(router);
+        QVERIFY(shell);
+        auto *name = shell->sidebar()->findChild<QLabel *>(QStringLiteral("userName"));
+        QVERIFY(name);
+        QCOMPARE(testing::shownToolTip(name), QStringLiteral("<h1>Ann</h1> Lee"));
     }
 
     void selectedItemFollowsTheBranch()

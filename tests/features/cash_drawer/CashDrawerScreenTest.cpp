@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseHelper.h"
 #include "core/services/OfflineQueueService.h"
+#include "core/utils/AppDurations.h"
 #include "support/FakeConnectivity.h"
 #include "support/ScopedStore.h"
 #include "support/TestRunner.h"
@@ -261,6 +262,30 @@ private slots:
         f.add(true, QStringLiteral("Float"), QStringLiteral("100"));
         QTRY_VERIFY(f.snackText().startsWith(QStringLiteral("Error: ")));
         QCOMPARE(f.snackColor(), AppTheme::errorColor);
+    }
+
+    void theSameEntryAfterALostReplyIsPostedOnce()
+    {
+        ScopedDurations durations;
+        AppDurations::current().receiveTimeout = std::chrono::milliseconds(500);
+        CashDrawerFixture f;
+        f.open();
+        // Applied by the backend; its answer comes after the client gave up.
+        f.backend().scriptOnce("POST", "/cashflow/", BackendReply::route().held());
+        f.add(true, QStringLiteral("Float"), QStringLiteral("100"));
+        QTRY_VERIFY(f.snackText().startsWith(QStringLiteral("Error: ")));
+        f.add(true, QStringLiteral("Float"), QStringLiteral("100"));
+        QTRY_COMPARE(f.snackText(), QStringLiteral("Money In added successfully"));
+        f.settle();
+        const auto posts = f.backend().requests("POST", "/cashflow/");
+        QCOMPARE(posts.size(), 2);
+        QVERIFY(!posts[0].header("Idempotency-Key").isEmpty());
+        QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
+        QCOMPARE(f.backend().collection(QStringLiteral("/cashflow/")).size(), 1);
+
+        f.add(true, QStringLiteral("Float"), QStringLiteral("100")); // after a success: a new entry
+        QTRY_COMPARE(f.backend().collection(QStringLiteral("/cashflow/")).size(), 2);
+        f.settle();
     }
 
     void aKeptEntryIsADeferredSuccess()

@@ -17,6 +17,7 @@
 #include "features/cashflow/screens/CashflowSummaryBand.h"
 #include "support/FakeDatePicker.h"
 #include "support/ScopedStore.h"
+#include "support/ShownToolTip.h"
 #include "support/TestRunner.h"
 
 #include <QLabel>
@@ -157,6 +158,15 @@ private Q_SLOTS:
         click(second->titleLabel());
         QCOMPARE(f.snackText(),
                  QStringLiteral("Posted transactions are immutable. Void it and create a corrected entry if needed."));
+    }
+
+    void aDescriptionThatLooksLikeMarkupShowsAsWrittenInItsToolTip()
+    {
+        CashflowFixture f;
+        f.seed({{"description", "<h1>Float</h1> & change"}});
+        auto *screen = showLoaded(f);
+        QCOMPARE(cardTitles(screen).size(), 1);
+        QCOMPARE(testing::shownToolTip(cardAt(screen, 0)->descriptionLabel()), QStringLiteral("<h1>Float</h1> & change"));
     }
 
     void theFilterDialogAppliesClearsOrKeeps()

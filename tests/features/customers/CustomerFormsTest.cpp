@@ -201,6 +201,30 @@ private Q_SLOTS:
         QCOMPARE(fields->saveButton()->text(), QStringLiteral("Create Customer"));
     }
 
+    void aPressAfterALostReplyCreatesOnce()
+    {
+        m_fixture.reset(); // one fixture at a time: this one's client takes the short wait
+        ScopedDurations durations;
+        AppDurations::current().receiveTimeout = std::chrono::milliseconds(500);
+        CustomerScreenFixture fixture;
+        AddCustomerScreen *screen = fixture.openAdd();
+        CustomerFormFields *fields = screen->fields();
+        fields->nameInput()->setText(QStringLiteral("Ann"));
+        // Applied by the backend; its answer comes after the client gave up.
+        fixture.backend().scriptOnce("POST", "/customers/", BackendReply::route().held());
+        CustomerScreenFixture::press(fields->saveButton());
+        QTRY_VERIFY(fixture.snackText().startsWith(QStringLiteral("Failed to create customer: ")));
+        QTRY_VERIFY(fields->saveButton()->isEnabled());
+
+        CustomerScreenFixture::press(fields->saveButton());
+        QTRY_COMPARE(fixture.snackText(), QStringLiteral("Ann created successfully"));
+        const auto posts = fixture.backend().requests("POST", "/customers/");
+        QCOMPARE(posts.size(), 2);
+        QVERIFY(!posts[0].header("Idempotency-Key").isEmpty());
+        QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
+        QCOMPARE(fixture.customers().size(), 1);
+    }
+
     void aKeptCreateLeavesTheFormAndIsCreatedOnceOnReplay()
     {
         ScopedDurations durations;

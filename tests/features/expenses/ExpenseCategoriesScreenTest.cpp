@@ -170,6 +170,39 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->isLoading());
     }
 
+    void aDeletedCategoryLeavesTheListsFilter()
+    {
+        ExpenseShell shell;
+        AppRouter &router = shell.open(QStringLiteral("/more/expenses"));
+        auto *list = router.rootWidget()->findChild<ExpenseListScreen *>();
+        QVERIFY(list);
+        list->filterToggle()->click();
+        QTRY_COMPARE(list->categoryDropdown()->count(), 1); // the double starts without categories
+        const QString fuelId = json::stringOr(addExpenseCategory(shell.backend, QStringLiteral("Fuel")), "id");
+        list->findChild<QToolButton *>(QStringLiteral("refreshButton"))->click();
+        QTRY_COMPARE(list->categoryDropdown()->count(), 2);
+        list->categoryDropdown()->setCurrentIndex(1);
+        QTRY_COMPARE(shell.backend.lastRequest("GET", "/expenses/")->queryValue("category_id"),
+                     std::optional<QString>(fuelId));
+
+        list->findChild<QToolButton *>(QStringLiteral("categoriesButton"))->click();
+        QTRY_COMPARE(router.location(), QStringLiteral("/more/expenses/categories"));
+        auto *screen = router.rootWidget()->findChild<ExpenseCategoriesScreen *>();
+        QTRY_VERIFY(!screen->isLoading());
+        const int loadsBefore = shell.backend.requestCount("GET", "/expenses/");
+        chooseOnCard(screen, QStringLiteral("Fuel"), QStringLiteral("Delete"));
+        QTRY_COMPARE(names(screen), QStringList{});
+        router.pop();
+        QTRY_COMPARE(router.location(), QStringLiteral("/more/expenses"));
+
+        QTRY_COMPARE(list->categoryDropdown()->count(), 1);
+        QCOMPARE(list->categoryDropdown()->currentText(), QStringLiteral("All Categories"));
+        QTRY_COMPARE(shell.backend.requestCount("GET", "/expenses/"), loadsBefore + 1);
+        QCOMPARE(shell.backend.lastRequest("GET", "/expenses/")->queryValue("category_id"), std::nullopt);
+        QTRY_VERIFY(!shell.harness.container.read(expenseListProvider).state().isLoading);
+        QCOMPARE(shell.backend.requestCount("GET", "/expenses/"), loadsBefore + 1); // reloaded once
+    }
+
     void aCashierWithoutExpensesLandsHome()
     {
         ExpenseShell shell;

@@ -10,6 +10,7 @@
 #include "features/expenses/screens/ExpenseCard.h"
 #include "features/expenses/screens/ExpenseListScreen.h"
 #include "support/FakeDatePicker.h"
+#include "support/ShownToolTip.h"
 #include "support/TestRunner.h"
 
 #include <QAction>
@@ -216,6 +217,16 @@ private Q_SLOTS:
         QTRY_COMPARE(f.snackText(), QStringLiteral("Expense marked as paid"));
         QCOMPARE(f.snackColor(), SnackBar::defaultBackground);
         QCOMPARE(cardAt(screen, 0)->statusText(), QStringLiteral("Paid"));
+    }
+
+    void aTitleThatLooksLikeMarkupShowsAsWrittenInItsToolTip()
+    {
+        ExpenseFixture f;
+        f.seed({{"title", "<h1>Rent</h1>"}});
+        auto *screen = f.show<ExpenseListScreen>();
+        QTRY_COMPARE(cardTitles(screen), QStringList{"<h1>Rent</h1>"});
+        const auto *title = cardAt(screen, 0)->findChild<QLabel *>(QStringLiteral("expenseTitle"));
+        QCOMPARE(testing::shownToolTip(title), QStringLiteral("<h1>Rent</h1>"));
     }
 
     void markUnpaidIsRefusedAndTheRowStaysPaid()

@@ -122,6 +122,20 @@ private Q_SLOTS:
         QCOMPARE(f.cart().state().contactPhone, std::optional<QString>(QString()));
     }
 
+    void anEditedPhoneKeepsItsPlusSpacesAndHyphens()
+    {
+        OrderFixture f;
+        f.addLine(QStringLiteral("Rice 25kg"), 95000, 1);
+        f.cart().updateContactInfo(QStringLiteral("Ann"), QStringLiteral("+256 700-111222"), {}, {});
+        auto *screen = f.show<CartScreen>();
+        QLineEdit *phone = screen->contactPhoneInput()->lineEdit();
+        phone->end(false);
+        QTest::keyClick(phone, Qt::Key_Backspace);
+        QTest::keyClicks(phone, "3");
+        QCOMPARE(screen->contactPhoneInput()->text(), QStringLiteral("+256 700-111223"));
+        QCOMPARE(f.cart().state().contactPhone, std::optional<QString>(QStringLiteral("+256 700-111223")));
+    }
+
     void linesAreEditedInPlace_data()
     {
         QTest::addColumn<QString>("action");

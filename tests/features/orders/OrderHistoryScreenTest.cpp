@@ -5,6 +5,7 @@
 #include "core/widgets/CustomButton.h"
 #include "features/orders/screens/OrderHistoryScreen.h"
 #include "features/orders/screens/OrderListTab.h"
+#include "support/ShownToolTip.h"
 #include "support/TestRunner.h"
 
 #include <QLabel>
@@ -115,6 +116,18 @@ private Q_SLOTS:
         QCOMPARE(cardText(card, "productNames"), names);
         QCOMPARE(cardText(card, "total"), QStringLiteral("UGX 250,000"));
         QCOMPARE(cardText(card, "descriptionText"), description);
+    }
+
+    void productNamesThatLookLikeMarkupShowAsWrittenInTheToolTip()
+    {
+        OrderFixture f;
+        f.seed({{"status", "pending"},
+                {"items", Json::array({orderLine("l1", "<h1>Rice</h1>"), orderLine("l2", "Salt & <i>Tea</i>")})}});
+        auto *screen = f.show<OrderHistoryScreen>();
+        QTRY_COMPARE(screen->tab(0)->view(), QStringLiteral("list"));
+        auto *names = screen->tab(0)->cards().first()->findChild<QLabel *>(QStringLiteral("productNames"));
+        QVERIFY(names);
+        QCOMPARE(testing::shownToolTip(names), QStringLiteral("<h1>Rice</h1>, Salt & <i>Tea</i>"));
     }
 };
 

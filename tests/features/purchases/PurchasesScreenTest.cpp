@@ -280,6 +280,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::newRow("payment") << "payment";
         QTest::newRow("receipt") << "receipt";
+        QTest::newRow("void") << "void";
     }
 
     void aRetryAfterALostReplyIsAppliedOnce()
@@ -292,11 +293,22 @@ private Q_SLOTS:
         f.open();
         QTRY_COMPARE(f.cards().size(), 1);
         const bool payment = kind == QLatin1String("payment");
-        const char *action = payment ? "record-payment/" : "receive/";
-        AppDialog *dialog = payment ? static_cast<AppDialog *>(f.choose<RecordPaymentDialog>(purchase, "Record Payment"))
-                                    : f.choose<ReceivePurchaseDialog>(purchase, "Mark Received");
+        const bool voiding = kind == QLatin1String("void");
+        const char *action = payment ? "record-payment/" : voiding ? "void/" : "receive/";
+        AppDialog *dialog = nullptr;
+        if (payment) {
+            dialog = f.choose<RecordPaymentDialog>(purchase, "Record Payment");
+        } else if (voiding) {
+            auto *voidDialog = f.choose<VoidPurchaseDialog>(purchase, "Void");
+            voidDialog->reasonInput()->setText(QStringLiteral("Wrong supplier"));
+            dialog = voidDialog;
+        } else {
+            dialog = f.choose<ReceivePurchaseDialog>(purchase, "Mark Received");
+        }
         QVERIFY(dialog);
-        const QString submit = payment ? QStringLiteral("Record Payment") : QStringLiteral("Confirm");
+        const QString submit = payment   ? QStringLiteral("Record Payment")
+                               : voiding ? QStringLiteral("Void Purchase")
+                                         : QStringLiteral("Confirm");
         // Applied by the backend; its answer comes after the client gave up.
         f.net.backend.scriptOnce("POST", "/purchases/:id/" + QString::fromLatin1(action), BackendReply::route().held());
         f.press(dialog->action(submit));
@@ -310,10 +322,14 @@ private Q_SLOTS:
         QVERIFY(!sent[0].header("Idempotency-Key").isEmpty());
         QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
         const Json stored = f.stored(purchase);
-        if (payment)
+        if (payment) {
             QCOMPARE(stored["paid_amount"], Json("15000.00"));
-        else
+        } else if (voiding) {
+            QCOMPARE(stored["is_void"], Json(true));
+            QCOMPARE(f.snackText(), QStringLiteral("Purchase voided"));
+        } else {
             QCOMPARE(stored["items"][0]["received_quantity"], Json(3));
+        }
     }
 
     void aKeptPaymentClosesAndIsRecordedOnce()

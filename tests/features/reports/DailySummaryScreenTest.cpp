@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+Q_DECLARE_METATYPE(BackendReply)
+
 using Query = QList<QPair<QString, QString>>;
 using report_parts::ShareBar;
 
@@ -67,14 +69,28 @@ private Q_SLOTS:
         QCOMPARE(screen->dateBar()->text(), QString("Tuesday, March 10, 2026"));
     }
 
+    void failureShowsItsOwnText_data()
+    {
+        QTest::addColumn<BackendReply>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("another success status")
+            << BackendReply::empty(204) << "Exception: Failed to load daily summary report";
+        // Every failure gets the error view here, a text that mentions a token too.
+        QTest::newRow("a text that mentions a token")
+            << BackendReply::detail(400, "Given token not valid for any token type")
+            << "Given token not valid for any token type";
+    }
+
     void failureShowsItsOwnText()
     {
+        QFETCH(BackendReply, reply);
+        QFETCH(QString, message);
         ReportHarness h;
-        h.fx.backend.scriptOnce("GET", dailyPath, BackendReply::empty(204));
+        h.fx.backend.scriptOnce("GET", dailyPath, reply);
         auto *screen = h.openScreen<DailySummaryScreen>("/more/reports/daily-summary");
         QTRY_COMPARE(screen->body()->shownView(), screen->body()->errorView());
         QCOMPARE(screen->body()->errorView()->title(), QString("Error loading summary"));
-        QCOMPARE(screen->body()->errorView()->message(), QString("Exception: Failed to load daily summary report"));
+        QCOMPARE(screen->body()->errorView()->message(), message);
         QVERIFY(!screen->reconcileButton()->isVisible());
         QTest::mouseClick(screen->body()->errorView()->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(screen->body()->shownView(), screen->body()->content());

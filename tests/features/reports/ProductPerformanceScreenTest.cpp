@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QMenu>
 
+Q_DECLARE_METATYPE(BackendReply)
+
 namespace {
 
 const char *const performancePath = "/reports/product_performance/";
@@ -125,14 +127,28 @@ private Q_SLOTS:
         QVERIFY(!screen->body()->content()->findChild<report_parts::SummaryCard *>());
     }
 
+    void theErrorViewShowsTheFailuresOwnText_data()
+    {
+        QTest::addColumn<BackendReply>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("another success status")
+            << BackendReply::empty(204) << "Exception: Failed to load product performance report";
+        // Every failure gets the error view here, a text that mentions a token too.
+        QTest::newRow("a text that mentions a token")
+            << BackendReply::detail(400, "Given token not valid for any token type")
+            << "Given token not valid for any token type";
+    }
+
     void theErrorViewShowsTheFailuresOwnText()
     {
+        QFETCH(BackendReply, reply);
+        QFETCH(QString, message);
         ReportHarness h;
-        h.fx.backend.scriptOnce("GET", performancePath, BackendReply::empty(204));
+        h.fx.backend.scriptOnce("GET", performancePath, reply);
         ProductPerformanceScreen *screen = openPerformance(h);
         QCOMPARE(screen->body()->shownView(), screen->body()->errorView());
         QCOMPARE(screen->body()->errorView()->title(), QStringLiteral("Error loading report"));
-        QCOMPARE(screen->body()->errorView()->message(), QStringLiteral("Exception: Failed to load product performance report"));
+        QCOMPARE(screen->body()->errorView()->message(), message);
         QTest::mouseClick(screen->body()->errorView()->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(h.requestCount(performancePath), 2);
     }

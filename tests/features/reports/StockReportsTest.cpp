@@ -227,6 +227,32 @@ private Q_SLOTS:
                  QColor(AppColors::systemRed));
     }
 
+    void lowStockBadgeShowsAWholePercent_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("two thirds") << R"("2")" << "67%";
+        QTest::newRow("not a number") << R"("NaN")" << "0%";
+        QTest::newRow("infinite") << R"("-Infinity")" << "0%";
+    }
+
+    void lowStockBadgeShowsAWholePercent()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, shown);
+        ReportHarness h;
+        setReport(h.fx.backend, stockPath,
+                  Json::parse(QStringLiteral(R"({"low_stock_items": [{"name": "Cola", "quantity": %1, "low_stock_alert": 3}]})")
+                                  .arg(quantity)
+                                  .toStdString()));
+        InventoryReportScreen *screen = openInventory(h);
+        QWidget *content = screen->body()->content();
+        QVERIFY(content);
+        auto *badge = content->findChild<QLabel *>(QStringLiteral("lowStockShare"));
+        QVERIFY(badge);
+        QCOMPARE(badge->text(), shown);
+    }
+
     void anEmptyInventoryReportShowsZeros()
     {
         ReportHarness h;

@@ -99,11 +99,19 @@ private Q_SLOTS:
         QFETCH(Json, sentName);
         QFETCH(Json, sentPhone);
         SaleFixture fx;
-        testing::await(fx.service().createSale(std::nullopt, name, phone, twoLines(), std::nullopt, 207, 23,
-                                               PaymentMethod::cash));
+        const SaleModel sale = testing::await(fx.service().createSale(std::nullopt, name, phone, twoLines(),
+                                                                      std::nullopt, 207, 23, PaymentMethod::cash));
         const Json body = fx.salePosts().value(0).json();
         QCOMPARE(textOf(json::member(body, "customer_name")), textOf(sentName));
         QCOMPARE(textOf(json::member(body, "customer_phone")), textOf(sentPhone));
+
+        // The sale as answered and as listed later carries the phone it was sent with.
+        const std::optional<QString> phoneRead =
+            sentPhone.is_string() ? std::optional<QString>(json::toQString(sentPhone.get<std::string>())) : std::nullopt;
+        QCOMPARE(sale.customerPhone, phoneRead);
+        const QList<SaleModel> listed = testing::await(fx.service().getSales());
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed[0].customerPhone, phoneRead);
     }
 
     void aShortPhoneNumberStopsTheSale_data()

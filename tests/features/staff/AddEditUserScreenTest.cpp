@@ -7,6 +7,7 @@
 #include "features/more/screens/UserListScreen.h"
 #include "support/TestRunner.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -176,6 +177,24 @@ private Q_SLOTS:
         QCOMPARE(screen->lastNameInput()->text(), QString());
         QCOMPARE(screen->phoneInput()->text(), QString(" 0700 "));
         QCOMPARE(screen->selectedRole(), QString("cashier"));
+    }
+
+    void anEditedPhoneKeepsItsPlusSpacesAndHyphens()
+    {
+        StaffFixture f;
+        const QString id = StaffFixture::idOf(f.john);
+        f.fx.backend.auth().updateUser(id, Json{{"phone", "+256 700-111222"}});
+        auto *screen = f.open<AddEditUserScreen>("/more/users/" + id + "/edit");
+        QTRY_VERIFY(!screen->isLoading());
+        QLineEdit *phone = screen->phoneInput()->lineEdit();
+        phone->setFocus();
+        phone->end(false);
+        QTest::keyClick(phone, Qt::Key_Backspace);
+        QTest::keyClicks(phone, "3");
+        QCOMPARE(screen->phoneInput()->text(), QString("+256 700-111223"));
+        screen->submitButton()->click();
+        QTRY_VERIFY(f.fx.backend.lastRequest("PATCH", "/accounts/" + id + "/"));
+        QCOMPARE(f.fx.backend.lastRequest("PATCH", "/accounts/" + id + "/")->json()["phone"], Json("+256 700-111223"));
     }
 
     void anUnknownRoleIsKeptUnlessChanged()

@@ -8,6 +8,7 @@
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/PullToRefresh.h"
 #include "features/stock_transfers/screens/StockTransferListScreen.h"
+#include "support/ShownToolTip.h"
 #include "support/TestRunner.h"
 
 #include <QComboBox>
@@ -80,6 +81,19 @@ private Q_SLOTS:
         QCOMPARE(cardText(card, "quantity"), QStringLiteral("Qty: 12"));
         QCOMPARE(cardText(card, "transferDate"), QStringLiteral("Jun 01, 2025"));
         QVERIFY(!screen->filterBar()->isVisibleTo(screen));
+    }
+
+    void placesThatLookLikeMarkupShowAsWrittenInTheirToolTips()
+    {
+        TransferFixture f;
+        f.seed({{"from_location", "<h1>Store</h1>"}, {"to_location", "Shelf <b>2</b> & 3"}});
+        auto *screen = f.show<StockTransferListScreen>();
+        QTRY_COMPARE(screen->view(), QStringLiteral("list"));
+        QWidget *card = screen->cards().first();
+        QCOMPARE(testing::shownToolTip(card->findChild<QLabel *>(QStringLiteral("fromLocation"))),
+                 QStringLiteral("<h1>Store</h1>"));
+        QCOMPARE(testing::shownToolTip(card->findChild<QLabel *>(QStringLiteral("toLocation"))),
+                 QStringLiteral("Shelf <b>2</b> & 3"));
     }
 
     void anEmptyListSaysSo()

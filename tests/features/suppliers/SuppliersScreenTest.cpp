@@ -2,6 +2,7 @@
 
 #include "core/services/ContactLinks.h"
 #include "core/theme/AppColors.h"
+#include "core/utils/AppDurations.h"
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/DetailRow.h"
@@ -368,6 +369,33 @@ private Q_SLOTS:
         QCOMPARE(f.lastListQuery(), QString()); // every supplier, though the box holds a search
         QCOMPARE(screen->searchInput()->text(), QStringLiteral("Kam"));
         QCOMPARE(f.cardNames().size(), 2);
+    }
+
+    void anAddAfterALostReplyCreatesOnce()
+    {
+        ScopedDurations durations;
+        AppDurations::current().receiveTimeout = std::chrono::milliseconds(500);
+        ScreenFixture f;
+        SuppliersScreen *screen = f.open();
+        screen->addButton()->click();
+        auto *form = f.topDialog<SupplierFormDialog>();
+        QVERIFY(form);
+        form->nameInput()->setText(QStringLiteral("Kampala Wholesale Ltd"));
+        form->phoneInput()->setText(QStringLiteral("+256 700 111222"));
+        // Applied by the backend; its answer comes after the client gave up.
+        f.net.backend.scriptOnce("POST", "/suppliers/", BackendReply::route().held());
+        ScreenFixture::press(form->action(QStringLiteral("Add")));
+        QTRY_COMPARE(f.snackColor(), AppColors::error);
+        QCOMPARE(f.topDialog<SupplierFormDialog>(), form);
+
+        ScreenFixture::press(form->action(QStringLiteral("Add")));
+        QTRY_COMPARE(f.snackText(), QStringLiteral("Supplier added successfully"));
+        QTRY_COMPARE(f.openDialogs(), 0);
+        const auto posts = f.net.backend.requests("POST", "/suppliers/");
+        QCOMPARE(posts.size(), 2);
+        QVERIFY(!posts[0].header("Idempotency-Key").isEmpty());
+        QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
+        QCOMPARE(f.suppliers->size(), 1);
     }
 
     void editSendsAnEmptiedFieldAsNull()

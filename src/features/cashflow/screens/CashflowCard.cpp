@@ -155,7 +155,7 @@ void CashflowCard::_elideDescription()
     const QString text = m_entry.description.value_or(QString());
     const int room = qMax(40, m_description->width());
     m_description->setText(m_description->fontMetrics().elidedText(text, Qt::ElideRight, room));
-    m_description->setToolTip(text);
+    WidgetKit::setPlainToolTip(m_description, text);
 }
 
 } // namespace cashflow_detail

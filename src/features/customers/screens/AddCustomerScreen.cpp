@@ -7,6 +7,7 @@
 #include "core/widgets/SnackBar.h"
 #include "features/customers/screens/CustomerFormFields.h"
 #include "features/customers/screens/CustomerScreenParts.h"
+#include "features/shared/services/CustomerFailure.h"
 #include "features/shared/providers/CustomerProviders.h"
 
 #include <QPointer>
@@ -34,11 +35,14 @@ QCoro::Task<> AddCustomerScreen::_submitForm()
     QPointer self(this);
     ProviderContainer &container = m_container;
     Json body = m_fields->requestBody();
+    const QString key = m_createKey.key();
     try {
-        const CustomerModel customer = co_await container.read(customerServiceProvider).createCustomer(std::move(body));
+        const CustomerModel customer =
+            co_await container.read(customerServiceProvider).createCustomer(std::move(body), key);
         container.read(customerListProvider).addCustomer(customer);
         if (!self)
             co_return;
+        m_createKey.succeeded();
         SnackBar::success(this, customer.name + QStringLiteral(" created successfully"));
         customer_screens::leave(this);
         if (!self)
@@ -46,6 +50,7 @@ QCoro::Task<> AddCustomerScreen::_submitForm()
     } catch (const std::exception &error) {
         if (!self)
             co_return;
+        m_createKey.failed(CustomerFailure::causeOf(std::current_exception()));
         if (KeptWrite::showIfKept(this, error)) {
             customer_screens::leave(this); // sent later: the form is done
             if (!self)

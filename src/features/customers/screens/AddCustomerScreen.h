@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/services/RetryKey.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -9,7 +11,8 @@ class ProviderContainer;
 // The form that creates a customer: "Create Customer" sends the fields with
 // CustomerService::createCustomer, puts the saved customer first in the
 // shared list and goes back. A write the offline queue kept goes back too,
-// adding nothing to the list.
+// adding nothing to the list. A press after an unknown outcome sends the
+// same create again (RetryKey), so the backend makes the customer once.
 class AddCustomerScreen : public QWidget
 {
     Q_OBJECT
@@ -23,4 +26,5 @@ private:
 
     ProviderContainer &m_container;
     CustomerFormFields *m_fields = nullptr;
+    RetryKey m_createKey;
 };

@@ -253,8 +253,8 @@ QCoro::Task<> AddExpenseScreen::_selectDate(DateKind kind)
     const QDate initial = kind == DateKind::incurredOn ? m_incurredOn.date()
                                                        : (m_paymentDate ? m_paymentDate->date() : today);
     QPointer self(this);
-    const std::optional<QDate> day = co_await DatePicker::instance().pickDate(
-        this, {.initialDate = initial, .firstDate = firstSelectableDay, .lastDate = today});
+    const DatePicker::Options options{.initialDate = initial, .firstDate = firstSelectableDay, .lastDate = today};
+    const std::optional<QDate> day = co_await DatePicker::instance().pickDate(this, options);
     if (!self || !day)
         co_return;
     const QDateTime midnight(*day, QTime(0, 0));

@@ -175,7 +175,7 @@ void ExpenseCard::_elideTitle()
 {
     const int room = qMax(40, m_title->width());
     m_title->setText(m_title->fontMetrics().elidedText(m_expense.title, Qt::ElideRight, room));
-    m_title->setToolTip(m_expense.title);
+    WidgetKit::setPlainToolTip(m_title, m_expense.title);
 }
 
 } // namespace expense_detail

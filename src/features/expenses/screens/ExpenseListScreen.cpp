@@ -394,6 +394,11 @@ void ExpenseListScreen::_showCategories()
     m_categoryDropdown->setCurrentIndex(qMax(0, chosen));
     m_fillingControls = false;
     m_categoryField->setCurrentIndex(2);
+    if (chosen < 0) {
+        // The chosen category is gone: the list must stop filtering by it.
+        m_categoryId.reset();
+        _applyFilters();
+    }
 }
 
 void ExpenseListScreen::_showDateRange()

@@ -173,7 +173,9 @@ QWidget *AddEditUserScreen::_buildForm()
                                .validator = [](const QString &text) { return emailError(text); }});
     m_email->setObjectName(QStringLiteral("emailInput"));
     column->addWidget(_noted(m_email, tr("For password reset")));
-    m_phone = new CustomInput({.label = tr("Phone"), .inputType = InputType::phone});
+    // Any characters: a stored "+256 700-111222" must survive an edit of one digit.
+    m_phone = new CustomInput(
+        {.label = tr("Phone"), .inputType = InputType::phone, .inputFormatters = QList<InputFormatter>{}});
     m_phone->setObjectName(QStringLiteral("phoneInput"));
     column->addWidget(m_phone);
 

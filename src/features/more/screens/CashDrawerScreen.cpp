@@ -576,20 +576,30 @@ QCoro::Task<> CashDrawerScreen::_submitCashflow(bool moneyIn, QString descriptio
     QPointer<CashDrawerScreen> self(this);
     ApiClient &client = m_client;
     const Json body = cashflowBody(description, amount, moneyIn, m_selectedDay.date().toString(QStringLiteral("yyyy-MM-dd")));
+    if (body != m_keyedEntry)
+        m_entryKey = RetryKey{}; // another entry: another key
+    m_keyedEntry = body;
+    ApiRequest post;
+    post.method = QStringLiteral("POST");
+    post.path = QStringLiteral("/cashflow/");
+    post.body = body;
+    post.setHeader("Idempotency-Key", m_entryKey.key().toUtf8());
     std::exception_ptr failure;
     try {
-        co_await client.post(QStringLiteral("/cashflow/"), body);
+        co_await client.send(std::move(post));
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
         co_return;
     if (failure) {
+        m_entryKey.failed(failure);
         // A kept entry reaches the backend later: nothing new to load yet.
         if (!KeptWrite::showIfKept(this, failure))
             SnackBar::error(this, QStringLiteral("Error: ") + getErrorMessage(failure));
         co_return;
     }
+    m_entryKey.succeeded();
     const QString kind = moneyIn ? QStringLiteral("Money In") : QStringLiteral("Money Out");
     if (moneyIn)
         SnackBar::success(this, kind + QStringLiteral(" added successfully"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/services/RetryKey.h"
+#include "core/utils/Json.h"
 #include "features/more/models/CashDrawerDay.h"
 
 #include <QCoroTask>
@@ -19,7 +21,8 @@ class QToolButton;
 // money out and cash expenses), their totals, the net change and the closing
 // balance, computed here. "Money In" and "Money Out" post a cash entry to the
 // cash book for the day shown. It reads and posts through the shared client
-// itself and keeps what it shows only while open.
+// itself and keeps what it shows only while open. The same entry posted
+// again after an unknown outcome goes under the same "Idempotency-Key".
 class CashDrawerScreen : public QWidget
 {
     Q_OBJECT
@@ -66,6 +69,8 @@ private:
     CashDrawerDay m_day;
     quint64 m_loadNumber = 0;
     int m_runningLoads = 0;
+    RetryKey m_entryKey;
+    Json m_keyedEntry; // the entry m_entryKey was drawn for
 
     QToolButton *m_dateButton = nullptr;
     QToolButton *m_cashBookButton = nullptr;

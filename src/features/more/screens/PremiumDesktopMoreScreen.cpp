@@ -426,7 +426,7 @@ public:
         setObjectName(QStringLiteral("menuItem"));
         setAccessibleName(m_data.title);
         setProperty("route", m_data.route);
-        setToolTip(m_data.subtitle);
+        WidgetKit::setPlainToolTip(this, m_data.subtitle);
         m_scaleController = m_hover;
         m_shadow = new QGraphicsDropShadowEffect(this);
         m_shadow->setOffset(0, 4);

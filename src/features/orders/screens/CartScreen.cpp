@@ -131,8 +131,12 @@ QWidget *CartScreen::_buildCart()
     m_contactName = new CustomInput({.label = tr("Contact Name"), .icon = QStringLiteral("person"), .required = true});
     m_contactName->setObjectName(QStringLiteral("contactNameInput"));
     delivery->addWidget(m_contactName);
-    m_contactPhone = new CustomInput(
-        {.label = tr("Phone Number"), .inputType = InputType::phone, .icon = QStringLiteral("phone"), .required = true});
+    // Any characters: "+", spaces and hyphens of a number are kept as typed.
+    m_contactPhone = new CustomInput({.label = tr("Phone Number"),
+                                      .inputType = InputType::phone,
+                                      .icon = QStringLiteral("phone"),
+                                      .required = true,
+                                      .inputFormatters = QList<InputFormatter>{}});
     m_contactPhone->setObjectName(QStringLiteral("contactPhoneInput"));
     delivery->addWidget(m_contactPhone);
     m_deliveryAddress = new CustomInput({.label = tr("Delivery Address"),

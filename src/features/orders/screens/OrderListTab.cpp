@@ -94,7 +94,7 @@ public:
         QLabel *names = named(WidgetKit::textLabel({}, AppTypography::bodySmall().font(), AppColors::grey600), "productNames");
         const QString summary = productSummary(order.items);
         names->setText(QFontMetrics(names->font()).elidedText(summary, Qt::ElideRight, listWidth - 80));
-        names->setToolTip(summary);
+        WidgetKit::setPlainToolTip(names, summary);
         linesColumn->addWidget(names);
         column->addWidget(lines);
 

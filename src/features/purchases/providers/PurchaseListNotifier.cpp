@@ -140,10 +140,10 @@ QCoro::Task<> PurchaseListNotifier::receivePurchase(QString id, Json items, QStr
         co_await refresh();
 }
 
-QCoro::Task<> PurchaseListNotifier::voidPurchase(QString id, QString reason)
+QCoro::Task<> PurchaseListNotifier::voidPurchase(QString id, QString reason, PurchaseRequestOptions options)
 {
     QPointer self(this);
-    co_await m_service.voidPurchase(std::move(id), std::move(reason));
+    co_await m_service.voidPurchase(std::move(id), std::move(reason), std::move(options));
     if (self)
         co_await refresh();
 }

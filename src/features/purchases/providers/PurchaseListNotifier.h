@@ -44,7 +44,7 @@ public:
     QCoro::Task<> recordPayment(QString id, QString paymentMethod, double amount,
                                 PurchaseRequestOptions options = {});
     QCoro::Task<> receivePurchase(QString id, Json items, QString notes, PurchaseRequestOptions options = {});
-    QCoro::Task<> voidPurchase(QString id, QString reason);
+    QCoro::Task<> voidPurchase(QString id, QString reason, PurchaseRequestOptions options = {});
 
     // The filters of the latest first-page load asked for.
     const PurchaseListFilters &filters() const { return m_filters; }

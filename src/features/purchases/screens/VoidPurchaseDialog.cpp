@@ -44,16 +44,19 @@ QCoro::Task<> VoidPurchaseDialog::_submit()
     QPointer self(this);
     QWidget *window = this->window();
     const QString id = m_purchaseId;
+    PurchaseRequestOptions options{.idempotencyKey = m_voidKey.key()};
     try {
-        co_await m_purchases.voidPurchase(id, reason);
+        co_await m_purchases.voidPurchase(id, reason, std::move(options));
         if (!self)
             co_return;
+        m_voidKey.succeeded();
         SnackBar::success(window, QStringLiteral("Purchase voided"));
         done(1);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (!self)
             co_return;
+        m_voidKey.failed(failure);
         if (KeptWrite::showIfKept(window, failure))
             done(1);
         else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/RetryKey.h"
 #include "core/widgets/AppDialog.h"
 #include "features/purchases/models/PurchaseModel.h"
 
@@ -8,7 +9,9 @@
 class CustomInput;
 class PurchaseListNotifier;
 
-// Voids a purchase with a written reason of at least 10 characters.
+// Voids a purchase with a written reason of at least 10 characters. A press
+// after an unknown outcome sends the same void again (RetryKey), so a void
+// that went through reads as done instead of "already voided".
 class VoidPurchaseDialog : public AppDialog
 {
     Q_OBJECT
@@ -25,4 +28,5 @@ private:
     PurchaseListNotifier &m_purchases;
     QString m_purchaseId;
     CustomInput *m_reason = nullptr;
+    RetryKey m_voidKey;
 };

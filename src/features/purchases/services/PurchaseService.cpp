@@ -143,10 +143,10 @@ QCoro::Task<PurchaseModel> PurchaseService::recordPayment(QString id, QString pa
     }
 }
 
-QCoro::Task<> PurchaseService::voidPurchase(QString id, QString reason)
+QCoro::Task<> PurchaseService::voidPurchase(QString id, QString reason, PurchaseRequestOptions options)
 {
     try {
-        co_await m_client.send(write(purchasePath(id, "void/"), voidBody(reason)));
+        co_await m_client.send(write(purchasePath(id, "void/"), voidBody(reason), options));
     } catch (...) {
         logFailure("voidPurchase");
         throw;

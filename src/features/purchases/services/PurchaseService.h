@@ -45,7 +45,7 @@ public:
     QCoro::Task<PurchaseModel> recordPayment(QString id, QString paymentMethod, double amount,
                                              PurchaseRequestOptions options = {});
     // The reply's body is ignored.
-    QCoro::Task<> voidPurchase(QString id, QString reason);
+    QCoro::Task<> voidPurchase(QString id, QString reason, PurchaseRequestOptions options = {});
 
 private:
     ApiClient &m_client;

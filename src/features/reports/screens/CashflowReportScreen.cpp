@@ -71,7 +71,8 @@ CashflowReportScreen::CashflowReportScreen(ProviderContainer &container, QWidget
 QCoro::Task<> CashflowReportScreen::pickRange()
 {
     QPointer self(this);
-    const auto picked = co_await report_parts::pickReportRange(this, DatePicker::Range{m_start.date(), m_end.date()});
+    const DatePicker::Range shown{m_start.date(), m_end.date()};
+    const auto picked = co_await report_parts::pickReportRange(this, shown);
     if (!self || !picked)
         co_return;
     m_start = picked->start.startOfDay();

@@ -185,7 +185,8 @@ DailySummaryScreen::DailySummaryScreen(ProviderContainer &container, QWidget *pa
     column->addWidget(m_dateBar);
     m_body = new ReportValueBody({.errorTitle = tr("Error loading summary"),
                                   .errorText = [](std::exception_ptr error) { return errorText(error); },
-                                  .onRetry = [this] { _invalidate(); }},
+                                  .onRetry = [this] { _invalidate(); },
+                                  .progressOnAuthError = false},
                                  page);
     column->addWidget(m_body, 1);
     m_appBar = orangePage(this, tr("Daily Sales Summary"), page);
@@ -288,8 +289,9 @@ QWidget *DailySummaryScreen::_buildSummary(const DailySummaryModel &summary)
 QCoro::Task<> DailySummaryScreen::_selectDate()
 {
     QPointer self(this);
-    const auto picked = co_await DatePicker::instance().pickDate(
-        this, {.initialDate = m_selectedDate.date(), .firstDate = QDate(2020, 1, 1), .lastDate = Clock::now().date()});
+    const DatePicker::Options options{
+        .initialDate = m_selectedDate.date(), .firstDate = QDate(2020, 1, 1), .lastDate = Clock::now().date()};
+    const auto picked = co_await DatePicker::instance().pickDate(this, options);
     if (!self || !picked || *picked == m_selectedDate.date())
         co_return;
     m_selectedDate = QDateTime(*picked, QTime(0, 0));

@@ -135,7 +135,7 @@ QWidget *lowStockRow(const LowStockItem &item, QWidget *parent)
     levels->setObjectName(QStringLiteral("lowStockLevels"));
     texts->addWidget(levels);
     line->addLayout(texts, 1);
-    auto *share = report_parts::badge(QString::number(std::llround(item.percentageOfAlert())) + QStringLiteral("%"),
+    auto *share = report_parts::badge(report_parts::wholePercent(item.percentageOfAlert()),
                                       withAlpha(color, 0.15), color, row);
     share->setObjectName(QStringLiteral("lowStockShare"));
     line->addWidget(share);

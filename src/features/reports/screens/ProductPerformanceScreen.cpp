@@ -184,7 +184,8 @@ ProductPerformanceScreen::ProductPerformanceScreen(ProviderContainer &container,
     m_body = new ReportValueBody({.errorTitle = tr("Error loading report"),
                                   // The failure's own text, as it is.
                                   .errorText = [](std::exception_ptr error) { return errorText(error); },
-                                  .onRetry = [this] { _invalidate(); }},
+                                  .onRetry = [this] { _invalidate(); },
+                                  .progressOnAuthError = false},
                                  page);
     column->addWidget(m_body, 1);
 
@@ -227,7 +228,8 @@ QString ProductPerformanceScreen::caption() const
 QCoro::Task<> ProductPerformanceScreen::pickRange()
 {
     QPointer self(this);
-    const auto picked = co_await report_parts::pickReportRange(this, DatePicker::Range{m_start.date(), m_end.date()});
+    const DatePicker::Range shown{m_start.date(), m_end.date()};
+    const auto picked = co_await report_parts::pickReportRange(this, shown);
     if (!self || !picked)
         co_return;
     m_start = picked->start.startOfDay();

@@ -18,7 +18,7 @@ ReportValueBody::View ReportValueBody::_viewFor(bool loading, bool failed, bool 
 {
     // While loading, error() is the failure shown before the refetch.
     if (failed || (loading && error))
-        return isAuthError(error) ? View::Progress : View::Error;
+        return m_options.progressOnAuthError && isAuthError(error) ? View::Progress : View::Error;
     return hasValue ? View::Data : View::Progress;
 }
 

@@ -13,8 +13,8 @@
 class QStackedLayout;
 
 // The body of a report screen over one cached report value: the progress
-// indicator on a key's first fetch, and also for a failure that reads as a
-// rejected sign-in (the sign-in screen takes over); the error view with the
+// indicator on a key's first fetch, and by default also for a failure that
+// reads as a rejected sign-in (the sign-in screen takes over); the error view with the
 // screen's title, the failure's text and "Retry" for other failures; the
 // report itself otherwise. While a key is fetched again the view shown before
 // (the report or the error) stays until the answer.
@@ -31,6 +31,9 @@ public:
         // The error view's text; empty: getErrorMessage of the failure.
         std::function<QString(std::exception_ptr)> errorText{};
         std::function<void()> onRetry{};
+        // False: a failure that reads as a rejected sign-in shows the error
+        // view like any other.
+        bool progressOnAuthError = true;
     };
 
     explicit ReportValueBody(Options options, QWidget *parent = nullptr);

@@ -271,7 +271,8 @@ QCoro::Task<> CreditorSelectionSheet::_loadCustomers()
     CustomerService &service = m_service;
     QList<CustomerModel> customers;
     try {
-        customers = co_await service.getCustomers({.isActive = true, .pageSize = pageSize});
+        const CustomerPageQuery query{.isActive = true, .pageSize = pageSize};
+        customers = co_await service.getCustomers(query);
     } catch (...) {
         // A failed load shows the empty list.
     }

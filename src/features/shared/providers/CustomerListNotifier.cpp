@@ -85,7 +85,8 @@ QCoro::Task<> CustomerListNotifier::_loadActive()
     const int generation = _supersede(true);
     QPointer self(this);
     try {
-        QList<CustomerModel> page = co_await m_service.getCustomers({.isActive = true});
+        const CustomerPageQuery query{.isActive = true};
+        QList<CustomerModel> page = co_await m_service.getCustomers(query);
         if (!self || generation != m_generation)
             co_return;
         const bool more = page.size() >= pageSize;

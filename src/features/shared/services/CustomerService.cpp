@@ -131,11 +131,13 @@ QCoro::Task<CustomerModel> CustomerService::getCustomer(QString id)
     co_return CustomerModel::fromJson(response.data);
 }
 
-QCoro::Task<CustomerModel> CustomerService::createCustomer(Json data)
+QCoro::Task<CustomerModel> CustomerService::createCustomer(Json data, std::optional<QString> idempotencyKey)
 {
     checkName(data);
-    const ApiResponse response = co_await _send(request("POST", customersPath, std::move(data)),
-                                                QStringLiteral("Failed to create customer: "), true);
+    ApiRequest post = request("POST", customersPath, std::move(data));
+    if (idempotencyKey)
+        post.setHeader("Idempotency-Key", idempotencyKey->toUtf8());
+    const ApiResponse response = co_await _send(std::move(post), QStringLiteral("Failed to create customer: "), true);
     co_return CustomerModel::fromJson(response.data);
 }
 

@@ -40,8 +40,8 @@ public:
     QCoro::Task<QList<CustomerModel>> getCustomersWithCredit();
     QCoro::Task<CustomerModel> getCustomer(QString id);
     // Fails with "Customer name is required", sending nothing, when "name"
-    // is missing, null or empty.
-    QCoro::Task<CustomerModel> createCustomer(Json data);
+    // is missing, null or empty. idempotencyKey: sent as "Idempotency-Key".
+    QCoro::Task<CustomerModel> createCustomer(Json data, std::optional<QString> idempotencyKey = std::nullopt);
     // data: only the members to change.
     QCoro::Task<CustomerModel> updateCustomer(QString id, Json data);
     QCoro::Task<> deleteCustomer(QString id);

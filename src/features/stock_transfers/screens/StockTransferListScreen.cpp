@@ -104,7 +104,7 @@ private:
         label->setObjectName(QLatin1String(name));
         label->setMinimumWidth(40);
         label->setText(QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, 300));
-        label->setToolTip(text);
+        WidgetKit::setPlainToolTip(label, text);
         row->addWidget(label, 1);
         return box;
     }

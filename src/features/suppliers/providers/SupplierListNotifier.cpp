@@ -29,10 +29,10 @@ QCoro::Task<> SupplierListNotifier::refresh()
     return loadSuppliers();
 }
 
-QCoro::Task<> SupplierListNotifier::createSupplier(Json data)
+QCoro::Task<> SupplierListNotifier::createSupplier(Json data, std::optional<QString> idempotencyKey)
 {
     QPointer self(this);
-    co_await m_service.createSupplier(std::move(data));
+    co_await m_service.createSupplier(std::move(data), std::move(idempotencyKey));
     if (self)
         co_await refresh();
 }

@@ -7,6 +7,9 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QString>
+
+#include <optional>
 
 class SupplierService;
 
@@ -33,7 +36,7 @@ public:
     // Never throws: a failure becomes the error state.
     QCoro::Task<> loadSuppliers(SupplierFilters filters = {});
     QCoro::Task<> refresh();
-    QCoro::Task<> createSupplier(Json data);
+    QCoro::Task<> createSupplier(Json data, std::optional<QString> idempotencyKey = std::nullopt);
     QCoro::Task<> updateSupplier(QString id, Json data);
     QCoro::Task<> deleteSupplier(QString id);
     QCoro::Task<> toggleStatus(QString id);

@@ -99,9 +99,10 @@ QCoro::Task<> SupplierFormDialog::_save()
         if (id)
             co_await m_suppliers.updateSupplier(*id, std::move(body));
         else
-            co_await m_suppliers.createSupplier(std::move(body));
+            co_await m_suppliers.createSupplier(std::move(body), m_createKey.key());
         if (!self)
             co_return;
+        m_createKey.succeeded();
         SnackBar::success(window, id ? QStringLiteral("Supplier updated successfully")
                                      : QStringLiteral("Supplier added successfully"));
         done(1);
@@ -109,6 +110,7 @@ QCoro::Task<> SupplierFormDialog::_save()
         const std::exception_ptr failure = std::current_exception();
         if (!self)
             co_return;
+        m_createKey.failed(failure);
         if (KeptWrite::showIfKept(window, failure))
             done(1);
         else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/RetryKey.h"
 #include "core/utils/Json.h"
 #include "core/widgets/AppDialog.h"
 #include "features/suppliers/models/SupplierModel.h"
@@ -39,6 +40,7 @@ private:
 
     SupplierListNotifier &m_suppliers;
     std::optional<QString> m_supplierId; // editing this supplier
+    RetryKey m_createKey;
     CustomInput *m_name = nullptr;
     CustomInput *m_company = nullptr;
     CustomInput *m_phone = nullptr;

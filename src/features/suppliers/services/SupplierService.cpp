@@ -73,11 +73,13 @@ QCoro::Task<QList<SupplierModel>> SupplierService::getSuppliers(std::optional<bo
     }
 }
 
-QCoro::Task<SupplierModel> SupplierService::createSupplier(Json data)
+QCoro::Task<SupplierModel> SupplierService::createSupplier(Json data, std::optional<QString> idempotencyKey)
 {
     try {
-        const ApiResponse response =
-            co_await m_client.send(request("POST", QStringLiteral("/suppliers/"), std::move(data)));
+        ApiRequest create = request("POST", QStringLiteral("/suppliers/"), std::move(data));
+        if (idempotencyKey)
+            create.setHeader("Idempotency-Key", idempotencyKey->toUtf8());
+        const ApiResponse response = co_await m_client.send(std::move(create));
         co_return SupplierModel::fromJson(response.data);
     } catch (...) {
         logFailure("createSupplier");

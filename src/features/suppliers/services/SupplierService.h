@@ -23,8 +23,9 @@ public:
     // "is_active" goes when a flag is given, "search" when the text is not empty.
     QCoro::Task<QList<SupplierModel>> getSuppliers(std::optional<bool> isActive = std::nullopt,
                                                   std::optional<QString> search = std::nullopt);
-    // data: "name", "company", "phone", "email", "address", "notes", sent unchanged.
-    QCoro::Task<SupplierModel> createSupplier(Json data);
+    // data: "name", "company", "phone", "email", "address", "notes", sent unchanged;
+    // idempotencyKey: the "Idempotency-Key" of a create that may be pressed again.
+    QCoro::Task<SupplierModel> createSupplier(Json data, std::optional<QString> idempotencyKey = std::nullopt);
     QCoro::Task<SupplierModel> updateSupplier(QString id, Json data);
     QCoro::Task<> deleteSupplier(QString id);
     // The server flips the supplier's active flag.
