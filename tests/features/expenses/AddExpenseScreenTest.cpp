@@ -211,6 +211,10 @@ private Q_SLOTS:
         ExpenseShell shell;
         DatabaseHelper::instance().initializeForShop(QStringLiteral("s-1"));
         OfflineQueueService::instance().initialize();
+        SecureStorageService credentials(shell.harness.storage);
+        ShopModel shop;
+        shop.id = QStringLiteral("s-1");
+        testing::await(credentials.saveShopData(shop)); // stored at sign-in: the requests name the shop
         AppRouter &router = shell.open(QStringLiteral("/more/expenses"));
         QTRY_VERIFY(!shell.harness.container.read(expenseListProvider).state().isLoading);
         router.pushNamed(QStringLiteral("add-expense"));

@@ -1,6 +1,7 @@
 #include "CatalogueFixture.h"
 
 #include "core/database/DatabaseHelper.h"
+#include "core/models/ShopModel.h"
 #include "core/services/OfflineQueueService.h"
 #include "support/CatalogueRoutes.h"
 #include "support/ScopedStore.h"
@@ -146,6 +147,10 @@ private Q_SLOTS:
         ScopedStore store;
         DatabaseHelper::instance().initializeForShop(QStringLiteral("shop-1"));
         OfflineQueueService::instance().initialize();
+        ShopModel shop;
+        shop.id = QStringLiteral("shop-1");
+        SecureStorageService &credentials = m_fixture->container.read(secureStorageServiceProvider);
+        testing::await(credentials.saveShopData(shop)); // stored at sign-in: the requests name the shop
         m_fixture->backend.refuse();
         const QString kept = QStringLiteral(
             "No internet connection. Your change was saved and will be sent when the connection returns.");
