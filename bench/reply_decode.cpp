@@ -1,18 +1,31 @@
-// Decodes a 50 MB product page and reports, beside the decode time, how long
-// the UI thread is kept from its 16 ms timer while the reply is decoded
-// (budget: at most 100 ms, whatever the decode takes): awaited alone, and
-// through the app's transport from the backend double over loopback.
+// A 50 MB product page (about 100,000 products) through the app's whole path:
+// the product service asks the backend double over loopback, the reply is
+// decoded, its records are built and the document is freed, and a holder
+// replaces the list it showed, freeing the old one. Reported: how long the
+// UI thread is kept from its 16 ms timer meanwhile (budget: at most 100 ms,
+// whatever the work takes). The double runs on a thread of its own, so its
+// writing the 50 MB is not counted against the UI thread. For scale, the
+// decode alone and the free of the list on the calling thread are timed too.
+//
+//   ./build/bench/bench_reply_decode
 #include "core/services/ApiClient.h"
 #include "core/services/QtHttpTransport.h"
-#include "support/Await.h"
+#include "core/state/AsyncNotifier.h"
+#include "features/shared/services/ProductService.h"
 #include "support/BackendDouble.h"
 #include "support/TimerGapMeter.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -54,47 +67,73 @@ QByteArray productPage()
     return json::dump(page);
 }
 
-struct Round
+// The backend double on a thread of its own, answering every product request
+// with the page.
+class ServerThread
 {
-    double wallMs = 0;
-    std::chrono::milliseconds blocked{0};
+public:
+    explicit ServerThread(const QByteArray &page)
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            &m_context,
+            [this, page] {
+                m_backend = std::make_unique<BackendDouble>();
+                if (m_backend->start())
+                    m_baseUrl = m_backend->baseUrl();
+                m_backend->scriptAlways("GET", "/products/", BackendReply::raw(200, page));
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~ServerThread()
+    {
+        QMetaObject::invokeMethod(&m_context, [this] { m_backend.reset(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QString baseUrl() const { return m_baseUrl; }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<BackendDouble> m_backend;
+    QString m_baseUrl;
 };
 
-// Runs one await while the meter watches the UI thread; the decoded value is
-// freed after the meter stops and timed on its own.
-template<class Start>
-Round watched(Start start, double &freeMs)
+// Turns the event loop until done() holds, asking every 5 ms.
+void waitUntil(const std::function<bool()> &done)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(5);
+    if (!done())
+        loop.exec();
+}
+
+// Runs until the holder has settled and the workers are idle again (the
+// replaced list is freed by one of them) while the meter watches the UI thread.
+std::chrono::milliseconds watchedRefetch(AsyncNotifier<QList<ProductModel>> &holder, double &wallMs)
 {
     TimerGapMeter meter;
     meter.start();
     const auto before = Clock::now();
-    auto value = testing::await(start(), 120000);
-    Round round{Millis(Clock::now() - before).count(), {}};
+    holder.invalidate();
+    waitUntil([&] { return !holder.value().isLoading() && QThreadPool::globalInstance()->activeThreadCount() == 0; });
+    wallMs = std::max(wallMs, Millis(Clock::now() - before).count());
     meter.stop();
-    round.blocked = meter.longestGap();
-    const auto freeing = Clock::now();
-    value = {};
-    freeMs = std::max(freeMs, Millis(Clock::now() - freeing).count());
-    return round;
-}
-
-void report(const char *what, const Round &worst)
-{
-    std::printf("%-44s %8.1f ms, UI thread blocked at most %4lld ms (budget %lld ms: %s)\n", what, worst.wallMs,
-                static_cast<long long>(worst.blocked.count()), static_cast<long long>(blockedBudget.count()),
-                worst.blocked <= blockedBudget ? "met" : "OVER");
-}
-
-Round worstOf(const Round &a, const Round &b)
-{
-    return Round{std::max(a.wallMs, b.wallMs), std::max(a.blocked, b.blocked)};
+    return meter.longestGap();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QByteArray body = productPage();
     std::printf("reply: %.1f MB\n", double(body.size()) / 1e6);
 
@@ -104,25 +143,41 @@ int main(int argc, char **argv)
         const Json value = decodeBody(body);
         decodeMs = std::min(decodeMs, Millis(Clock::now() - before).count());
     }
-    std::printf("%-44s %8.1f ms (all of it blocking, were it on the UI thread)\n", "decode on the calling thread, best",
+    std::printf("%-48s %8.1f ms (all of it blocking, were it on the UI thread)\n", "decode on the calling thread, best",
                 decodeMs);
 
-    double freeMs = 0;
-    Round awaited;
-    for (int i = 0; i < rounds; ++i)
-        awaited = worstOf(awaited, watched([&] { return decodeBodyAsync(body); }, freeMs));
-    report("decodeBodyAsync awaited, worst", awaited);
-
-    BackendDouble backend;
-    if (!backend.start())
+    ServerThread server(body);
+    if (server.baseUrl().isEmpty())
         return 1;
-    backend.scriptAlways("GET", "/products/", BackendReply::raw(200, body));
-    ApiClient client(ApiClient::Options{QUrl(backend.baseUrl()), {}, {}}, std::make_shared<QtHttpTransport>());
-    Round requested;
+    ApiClient client(ApiClient::Options{QUrl(server.baseUrl()), {}, {}}, std::make_shared<QtHttpTransport>());
+    ProductService service(client);
+    AsyncNotifier<QList<ProductModel>> holder([&service] { return service.getProducts(); });
+    waitUntil([&] { return !holder.value().isLoading(); });
+    if (holder.value().hasError() || holder.value().value().size() < 50000) {
+        std::fprintf(stderr, "the page was not read\n");
+        return 1;
+    }
+    const qsizetype products = holder.value().value().size();
+
+    double wallMs = 0;
+    std::chrono::milliseconds blocked{0};
     for (int i = 0; i < rounds; ++i)
-        requested = worstOf(requested, watched([&] { return client.get("/products/"); }, freeMs));
-    report("request over loopback (double's write incl.)", requested);
-    std::printf("%-44s %8.1f ms on the UI thread (not decoding: the caller drops the value)\n",
-                "freeing the decoded page, worst", freeMs);
-    return awaited.blocked <= blockedBudget && requested.blocked <= blockedBudget ? 0 : 2;
+        blocked = std::max(blocked, watchedRefetch(holder, wallMs));
+
+    // What a holder dropping the list in place would cost the UI thread.
+    QList<ProductModel> dropped = holder.value().value();
+    holder.invalidate();
+    waitUntil([&] { return !holder.value().isLoading(); });
+    const auto freeing = Clock::now();
+    dropped = {};
+    const double freeMs = Millis(Clock::now() - freeing).count();
+    std::printf("%-48s %8.1f ms (were it on the UI thread)\n", "freeing the list of products in place", freeMs);
+
+    std::printf("%lld products; request, decode, read, free the reply and the replaced list: worst %.0f ms\n",
+                static_cast<long long>(products), wallMs);
+    const bool met = blocked <= blockedBudget;
+    std::printf("UI thread blocked at most %lld ms over the whole path (budget %lld ms): %s\n",
+                static_cast<long long>(blocked.count()), static_cast<long long>(blockedBudget.count()),
+                met ? "met" : "OVER");
+    return met ? 0 : 2;
 }

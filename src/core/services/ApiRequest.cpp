@@ -1,11 +1,5 @@
 #include "core/services/ApiRequest.h"
 
-#include <QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <exception>
-#include <memory>
-
 QByteArray ApiRequest::header(const QByteArray &name) const
 {
     for (const auto &[key, value] : headers) {
@@ -61,25 +55,8 @@ QCoro::Task<Json> decodeBodyAsync(QByteArray raw)
 {
     if (raw.size() <= offThreadDecodeBytes)
         co_return decodeBody(raw);
-    struct Decoded
-    {
-        Json value;
-        std::exception_ptr failure;
-    };
-    // Behind a pointer: the future hands out copies of its result, and a copy
-    // of a large value would cost the UI thread what the worker saved it.
-    // Named before awaiting: GCC 12 frees a temporary future twice.
-    const QFuture<std::shared_ptr<Decoded>> decoding = QtConcurrent::run([raw] {
-        auto result = std::make_shared<Decoded>();
-        try {
-            result->value = decodeBody(raw);
-        } catch (...) {
-            result->failure = std::current_exception();
-        }
-        return result;
-    });
-    const std::shared_ptr<Decoded> decoded = co_await decoding;
-    if (decoded->failure)
-        std::rethrow_exception(decoded->failure);
-    co_return std::move(decoded->value);
+    Json value;
+    const std::function<void()> decode = [&raw, &value] { value = decodeBody(raw); };
+    co_await OffThread::run(decode);
+    co_return std::move(value);
 }

@@ -2,6 +2,7 @@
 
 #include "core/utils/Exceptions.h"
 #include "core/utils/Json.h"
+#include "core/utils/OffThread.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -76,3 +77,17 @@ inline constexpr qsizetype offThreadDecodeBytes = 256 * 1024;
 // decodeBody, run on a worker thread for a body above offThreadDecodeBytes so
 // the window keeps painting while a large page is decoded.
 QCoro::Task<Json> decodeBodyAsync(QByteArray raw);
+
+// The records of a reply, as read(response.data) gives them (or the error it
+// throws). For a body above offThreadDecodeBytes the records are read and the
+// reply is freed on a worker thread: only the finished records come back.
+template<class Records>
+QCoro::Task<Records> readRecordsAsync(ApiResponse response, Records (*read)(const Json &body))
+{
+    if (response.rawBody.size() <= offThreadDecodeBytes)
+        co_return read(response.data);
+    const std::function<Records(const ApiResponse &)> readReply = [read](const ApiResponse &reply) {
+        return read(reply.data);
+    };
+    co_return co_await OffThread::readAndFree(std::move(response), readReply);
+}

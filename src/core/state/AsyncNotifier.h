@@ -2,6 +2,7 @@
 
 #include "core/state/AsyncValue.h"
 #include "core/state/ProviderHolder.h"
+#include "core/utils/OffThread.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -60,9 +61,12 @@ private:
         }
         if (!self || generation != m_generation)
             co_return; // disposed, or a newer fetch owns the value
+        std::optional<T> replaced = m_value.valueOrNull();
         m_value = failure ? AsyncValue<T>::error(failure, m_value.valueOrNull())
                           : AsyncValue<T>::data(std::move(*result));
         Q_EMIT changed();
+        if (replaced)
+            OffThread::releaseReplaced(std::move(*replaced));
     }
 
     Fetch m_fetch;

@@ -1,12 +1,13 @@
 #include "InventoryFixture.h"
 
 #include "core/services/ApiConfig.h"
+#include "core/services/ApiRequest.h"
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/LazyGridView.h"
 #include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
+#include "features/shared/services/ProductService.h"
 #include "support/TestRunner.h"
-#include "support/TimerGapMeter.h"
 
 #include <QTest>
 
@@ -46,11 +47,19 @@ QByteArray withHistory(Json page, qsizetype totalBytes)
     return json::dump(page);
 }
 
+QList<QByteArray> dumped(const QList<ProductModel> &products)
+{
+    QList<QByteArray> texts;
+    for (const ProductModel &product : products)
+        texts.append(json::dump(product.toJson()));
+    return texts;
+}
+
 } // namespace
 
 // The inventory screen against replies too deep, too large or merely large:
 // the first two end in the format error and the screen goes on; a large page
-// is decoded while the window keeps painting.
+// reads as a small one does.
 class InventoryReplyLimitsTest : public QObject
 {
     Q_OBJECT
@@ -83,43 +92,38 @@ private Q_SLOTS:
         QTRY_COMPARE(f.list().state().products.size(), 9);
     }
 
-    void largePageKeepsTheWindowPainting_data()
+    // Above offThreadDecodeBytes the page is decoded, read and freed on a
+    // worker (OffThreadTest follows the threads); the screen sees the same
+    // products and the same error as for a small page.
+    void largePageIsReadLikeASmallOne_data()
     {
         QTest::addColumn<bool>("cutShort");
         QTest::addColumn<QString>("errorText"); // empty: the products show
         QTest::newRow("products") << false << "";
         QTest::newRow("page cut short") << true << formatText;
     }
-    void largePageKeepsTheWindowPainting()
+    void largePageIsReadLikeASmallOne()
     {
         QFETCH(bool, cutShort);
         QFETCH(QString, errorText);
         InventoryFixture f;
-        QByteArray body = withHistory(demoPage(f), 50 * 1000 * 1000);
+        QByteArray body = withHistory(demoPage(f), 4 * offThreadDecodeBytes);
         if (cutShort)
             body.chop(1);
-        f.fx.backend.scriptOnce("GET", "/products/", BackendReply::raw(200, body).held());
-        body.clear();
+        f.fx.backend.scriptOnce("GET", "/products/", BackendReply::raw(200, body));
+        const int asked = f.fx.backend.requestCount("GET", "/products/");
         auto *screen = f.show<PremiumDesktopInventoryScreen>();
-        QTRY_COMPARE(f.fx.backend.heldRequestCount(), 1);
-
-        // Started after the double has written its answer: copying 50 MB to
-        // the socket is the server's work, not the client's.
-        f.fx.backend.releaseHeldRequests();
-        TimerGapMeter meter;
-        meter.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!f.list().state().isLoading, 60000);
-        meter.stop();
+        QTRY_VERIFY(f.fx.backend.requestCount("GET", "/products/") == asked + 1 && !f.list().state().isLoading);
 
         if (errorText.isEmpty()) {
-            QCOMPARE(screen->currentContent(), screen->grid());
+            QTRY_COMPARE(screen->currentContent(), screen->grid());
             QCOMPARE(f.list().state().products.size(), 9);
+            ProductService service(f.fx.client());
+            QCOMPARE(dumped(f.list().state().products), dumped(testing::await(service.getProducts())));
         } else {
             QTRY_COMPARE(screen->currentContent(), screen->errorView());
             QCOMPARE(screen->errorView()->message(), errorText);
         }
-        QVERIFY2(meter.longestGap() <= std::chrono::milliseconds(100),
-                 qPrintable(QStringLiteral("the window stood still for %1 ms").arg(meter.longestGap().count())));
     }
 };
 

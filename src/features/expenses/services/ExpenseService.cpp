@@ -110,9 +110,9 @@ QCoro::Task<QList<Expense>> ExpenseService::getExpenses(ExpenseFilters filters)
     ApiRequest request;
     request.path = expensesPath;
     request.query = listQuery(filters);
-    const ApiResponse response = co_await _send(std::move(request));
+    ApiResponse response = co_await _send(std::move(request));
     expectStatus(response, 200, "Failed to load expenses");
-    co_return readList<Expense>(response.data);
+    co_return co_await readRecordsAsync(std::move(response), &readList<Expense>);
 }
 
 QCoro::Task<Expense> ExpenseService::createExpense(NewExpense expense, std::optional<QString> idempotencyKey)
@@ -162,7 +162,7 @@ QCoro::Task<QList<ExpenseCategory>> ExpenseService::getCategories()
 {
     ApiRequest request;
     request.path = QStringLiteral("/expense-categories/");
-    const ApiResponse response = co_await _send(std::move(request));
+    ApiResponse response = co_await _send(std::move(request));
     expectStatus(response, 200, "Failed to load expense categories");
-    co_return readList<ExpenseCategory>(response.data);
+    co_return co_await readRecordsAsync(std::move(response), &readList<ExpenseCategory>);
 }

@@ -173,8 +173,8 @@ QCoro::Task<QList<UserModel>> UserService::getUsers(std::optional<QString> role,
         request.query.append({QStringLiteral("search"), *search});
     if (role && !role->isEmpty())
         request.query.append({QStringLiteral("role"), *role});
-    const ApiResponse response = co_await _send(Operation::list, std::move(request));
-    co_return readUsers(response.data);
+    ApiResponse response = co_await _send(Operation::list, std::move(request));
+    co_return co_await readRecordsAsync(std::move(response), &UserService::readUsers);
 }
 
 QCoro::Task<UserModel> UserService::getUser(QString id)

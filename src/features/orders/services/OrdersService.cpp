@@ -62,8 +62,8 @@ QCoro::Task<QList<ShopOrderModel>> OrdersService::getOrders(std::optional<QStrin
         request.path = ordersPath;
         if (status)
             request.query.append({QStringLiteral("status"), *status});
-        const ApiResponse response = co_await m_client.send(std::move(request));
-        co_return readList(response.data);
+        ApiResponse response = co_await m_client.send(std::move(request));
+        co_return co_await readRecordsAsync(std::move(response), &readList);
     } catch (...) {
         logFailure("getOrders");
         throw;

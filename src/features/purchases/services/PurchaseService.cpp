@@ -97,8 +97,8 @@ QCoro::Task<QList<PurchaseModel>> PurchaseService::getPurchases(int page, std::o
                                                                std::optional<QString> search)
 {
     try {
-        const ApiResponse response = co_await m_client.send(listRequest(page, paymentStatus, search));
-        co_return readPage(response.data);
+        ApiResponse response = co_await m_client.send(listRequest(page, paymentStatus, search));
+        co_return co_await readRecordsAsync(std::move(response), &readPage);
     } catch (...) {
         logFailure("getPurchases");
         throw;

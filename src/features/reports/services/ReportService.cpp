@@ -20,6 +20,14 @@ std::optional<QString> messageMember(const Json &body, const char *key)
     return json::toQString(value.get<std::string>());
 }
 
+template<class Record>
+Record readReport(const Json &body)
+{
+    if (!body.is_object())
+        throw FormatException(QStringLiteral("Expected a JSON object for the report"));
+    return Record::fromJson(body);
+}
+
 } // namespace
 
 QString ReportService::_handleError(const TransportFailure &failure)
@@ -45,7 +53,7 @@ QString ReportService::_handleError(const TransportFailure &failure)
     return QStringLiteral("Server error: ") + QString::number(*reply->statusCode);
 }
 
-QCoro::Task<Json> ReportService::_fetch(QString path, Query query, QString failureMessage)
+QCoro::Task<ApiResponse> ReportService::_fetch(QString path, Query query, QString failureMessage)
 {
     QList<QPair<QString, QString>> sent;
     for (const auto &[key, value] : query) {
@@ -60,16 +68,14 @@ QCoro::Task<Json> ReportService::_fetch(QString path, Query query, QString failu
     }
     if (response.statusCode != 200)
         throw ReportFailure::unexpectedStatus(failureMessage);
-    if (!response.data.is_object())
-        throw FormatException(QStringLiteral("Expected a JSON object for the report"));
-    co_return std::move(response.data);
+    co_return response;
 }
 
 template<class Record>
 QCoro::Task<Record> ReportService::_read(QString path, Query query, QString failureMessage)
 {
-    const Json body = co_await _fetch(path, query, failureMessage);
-    co_return Record::fromJson(body);
+    ApiResponse response = co_await _fetch(path, query, failureMessage);
+    co_return co_await readRecordsAsync(std::move(response), &readReport<Record>);
 }
 
 QCoro::Task<SalesReportModel> ReportService::getSalesReport(Text startDate, Text endDate, Text period)

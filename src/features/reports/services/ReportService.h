@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/ApiRequest.h"
 #include "core/utils/Json.h"
 #include "features/reports/models/CashflowReportModel.h"
 #include "features/reports/models/CashflowTimelineModel.h"
@@ -53,8 +54,8 @@ public:
 private:
     using Query = QList<QPair<QString, Text>>;
 
-    // GETs path with the query's filled values, in order; gives the reply's object.
-    QCoro::Task<Json> _fetch(QString path, Query query, QString failureMessage);
+    // GETs path with the query's filled values, in order; gives the reply.
+    QCoro::Task<ApiResponse> _fetch(QString path, Query query, QString failureMessage);
     template<class Record>
     QCoro::Task<Record> _read(QString path, Query query, QString failureMessage);
 

@@ -31,8 +31,8 @@ QCoro::Task<QList<SaleReturnModel>> SaleReturnService::getReturns()
     try {
         ApiRequest request;
         request.path = returnsPath;
-        const ApiResponse response = co_await m_client.send(std::move(request));
-        co_return readReturns(response.data);
+        ApiResponse response = co_await m_client.send(std::move(request));
+        co_return co_await readRecordsAsync(std::move(response), &readReturns);
     } catch (...) {
         failure = std::current_exception();
     }

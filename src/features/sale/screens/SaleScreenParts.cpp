@@ -5,6 +5,7 @@
 #include "core/theme/AppTheme.h"
 #include "core/theme/AppTypography.h"
 #include "core/utils/Formatters.h"
+#include "core/widgets/CachedPainting.h"
 #include "core/widgets/HoverGrow.h"
 #include "core/widgets/SkeletonBlock.h"
 #include "core/widgets/SkeletonPulse.h"
@@ -47,6 +48,36 @@ void paintShadow(QPainter &painter, const QRectF &box, int depth)
                                 cardRadius + layer / 2.0);
     }
     painter.setBrush(Qt::NoBrush);
+}
+
+// The photo area of a card: the upper 60 % inside an 8 px margin.
+QRectF imageRectOf(const QRectF &card)
+{
+    return {card.left() + 8, card.top() + 8, card.width() - 16, card.height() * 0.6 - 8};
+}
+
+// A card's shadow, white body, border and photo area, painted once per size
+// and state and then reused: every card of the grid has the same size, and
+// blitting beats filling the soft layers on every frame of a scroll.
+QPixmap cardBackground(QSizeF size, bool hovered, bool inCart, qreal ratio)
+{
+    const QSizeF full(size.width() + 2 * cardBleed, size.height() + 2 * cardBleed);
+    const QString key = QStringLiteral("tillCard:%1:%2").arg(int(hovered)).arg(int(inCart));
+    return CachedPainting::of(key, full, ratio, [&](QPainter &painter) {
+        const QRectF card(cardBleed, cardBleed, size.width(), size.height());
+        paintShadow(painter, card, hovered ? 8 : 4);
+        QPainterPath body;
+        body.addRoundedRect(card, cardRadius, cardRadius);
+        painter.fillPath(body, Qt::white);
+        if (inCart)
+            painter.setPen(QPen(WidgetKit::withAlpha(AppTheme::primaryColor, 0.5), 2));
+        else
+            painter.setPen(QPen(border, 1));
+        painter.drawPath(body);
+        QPainterPath imagePath;
+        imagePath.addRoundedRect(imageRectOf(card), cardRadius - 4, cardRadius - 4);
+        painter.fillPath(imagePath, hovered ? hoverFill : imageFill);
+    });
 }
 
 } // namespace
@@ -109,20 +140,10 @@ void PremiumProductCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = _cardRect();
-    paintShadow(painter, card, m_hoverGrow->isHovered() ? 8 : 4);
-    QPainterPath body;
-    body.addRoundedRect(card, cardRadius, cardRadius);
-    painter.fillPath(body, Qt::white);
-    if (hasCartBorder())
-        painter.setPen(QPen(WidgetKit::withAlpha(AppTheme::primaryColor, 0.5), 2));
-    else
-        painter.setPen(QPen(border, 1));
-    painter.drawPath(body);
+    painter.drawPixmap(card.topLeft() - QPointF(cardBleed, cardBleed),
+                       cardBackground(card.size(), m_hoverGrow->isHovered(), hasCartBorder(), devicePixelRatioF()));
 
-    const QRectF image(card.left() + 8, card.top() + 8, card.width() - 16, card.height() * 0.6 - 8);
-    QPainterPath imagePath;
-    imagePath.addRoundedRect(image, cardRadius - 4, cardRadius - 4);
-    painter.fillPath(imagePath, m_hoverGrow->isHovered() ? hoverFill : imageFill);
+    const QRectF image = imageRectOf(card);
     const int iconSize = int(qMin(image.width(), image.height()) * 0.4);
     painter.drawPixmap(QPointF(image.center().x() - iconSize / 2.0, image.center().y() - iconSize / 2.0),
                        iconPixmap(QStringLiteral("inventory_2"), iconMuted, iconSize, this));

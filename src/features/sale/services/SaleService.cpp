@@ -394,15 +394,14 @@ QCoro::Task<SaleModel> SaleService::_createSaleOffline(std::optional<QString> cu
     }
 }
 
-QCoro::Task<Json> SaleService::_read(QString path, QList<QPair<QString, QString>> query, QString what)
+QCoro::Task<ApiResponse> SaleService::_read(QString path, QList<QPair<QString, QString>> query, QString what)
 {
     ApiRequest request;
     request.method = QStringLiteral("GET");
     request.path = std::move(path);
     request.query = std::move(query);
     try {
-        const ApiResponse response = co_await m_client.send(std::move(request));
-        co_return response.data;
+        co_return co_await m_client.send(std::move(request));
     } catch (const TransportFailure &failure) {
         if (!failure.reply())
             throw AppException(QStringLiteral("Network error: ") + failure.message());
@@ -413,9 +412,9 @@ QCoro::Task<Json> SaleService::_read(QString path, QList<QPair<QString, QString>
 QCoro::Task<QList<SaleModel>> SaleService::getSales(SalesQuery query)
 {
     Query items = salesQuery(query);
-    const Json body = co_await _read(salesPath, std::move(items), QStringLiteral("sales"));
+    ApiResponse response = co_await _read(salesPath, std::move(items), QStringLiteral("sales"));
     try {
-        co_return readSales(body);
+        co_return co_await readRecordsAsync(std::move(response), &readSales);
     } catch (const std::exception &error) {
         throw AppException(QStringLiteral("Failed to load sales: ") + errorText(error));
     }
@@ -429,7 +428,8 @@ QCoro::Task<ReceiptModel> SaleService::getReceipt(QString saleId)
         co_return _localReceipt(*local);
 
     const QString path = salesPath + ApiPath::segment(saleId) + QStringLiteral("/receipt/");
-    const Json body = co_await _read(path, {}, QStringLiteral("receipt"));
+    const ApiResponse response = co_await _read(path, {}, QStringLiteral("receipt"));
+    const Json &body = response.data;
     try {
         if (!body.is_object())
             throw FormatException(QStringLiteral("Expected a receipt object"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/ApiRequest.h"
 #include "core/utils/Json.h"
 #include "features/sale/models/PaymentMethod.h"
 #include "features/sale/models/ReceiptModel.h"
@@ -93,7 +94,7 @@ private:
     QCoro::Task<SaleModel> _onPostFailed(TransportFailure failure, Json body, double total, double totalDiscount);
     // GET through the client, its failures turned into the reading texts:
     // what names the thing read in them ("sales", "receipt").
-    QCoro::Task<Json> _read(QString path, QList<QPair<QString, QString>> query, QString what);
+    QCoro::Task<ApiResponse> _read(QString path, QList<QPair<QString, QString>> query, QString what);
 
     ApiClient &m_client;
     SecureStorageService &m_storage;

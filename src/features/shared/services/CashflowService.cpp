@@ -124,8 +124,8 @@ QCoro::Task<QList<CashflowModel>> CashflowService::getCashflows(CashflowFilters 
 {
     try {
         QList<QPair<QString, QString>> query = listQuery(filters);
-        const ApiResponse response = co_await m_client.get(cashflowPath, std::move(query));
-        co_return _extractListFromResponse<CashflowModel>(response.data);
+        ApiResponse response = co_await m_client.get(cashflowPath, std::move(query));
+        co_return co_await readRecordsAsync(std::move(response), &_extractListFromResponse<CashflowModel>);
     } catch (...) {
         failRead("Failed to fetch cashflows: ", std::current_exception());
     }
@@ -166,8 +166,8 @@ QCoro::Task<QList<CashflowCategoryModel>> CashflowService::getCategories(std::op
         QList<QPair<QString, QString>> query;
         if (type)
             query.append({QStringLiteral("type"), *type});
-        const ApiResponse response = co_await m_client.get(categoriesPath, std::move(query));
-        co_return _extractListFromResponse<CashflowCategoryModel>(response.data);
+        ApiResponse response = co_await m_client.get(categoriesPath, std::move(query));
+        co_return co_await readRecordsAsync(std::move(response), &_extractListFromResponse<CashflowCategoryModel>);
     } catch (...) {
         failRead("Failed to fetch cashflow categories: ", std::current_exception());
     }

@@ -33,10 +33,10 @@ QCoro::Task<QList<CategoryModel>> CategoryService::getCategories()
 {
     ApiRequest request = categoryRequest("GET", QStringLiteral("/categories/"));
     request.query = {{QStringLiteral("is_active"), QStringLiteral("true")}};
-    const ApiResponse response = co_await sendCatalogueRequest(m_client, std::move(request), messageMember);
+    ApiResponse response = co_await sendCatalogueRequest(m_client, std::move(request), messageMember);
     if (response.statusCode != 200)
         throw AppException(QStringLiteral("Failed to load categories"));
-    co_return readCatalogueList<CategoryModel>(response.data);
+    co_return co_await readRecordsAsync(std::move(response), &readCatalogueList<CategoryModel>);
 }
 
 QCoro::Task<CategoryModel> CategoryService::createCategory(Json data)

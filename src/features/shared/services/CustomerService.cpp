@@ -103,8 +103,8 @@ QCoro::Task<QList<CustomerModel>> CustomerService::_list(QList<QPair<QString, QS
 {
     ApiRequest get = request("GET", customersPath);
     get.query = std::move(query);
-    const ApiResponse response = co_await _send(std::move(get), std::move(failurePrefix));
-    co_return readList(response.data);
+    ApiResponse response = co_await _send(std::move(get), std::move(failurePrefix));
+    co_return co_await readRecordsAsync(std::move(response), &readList);
 }
 
 QCoro::Task<QList<CustomerModel>> CustomerService::getCustomers(CustomerPageQuery query)

@@ -117,6 +117,18 @@ Json importResult(const ApiResponse &response)
     };
 }
 
+QList<ProductModel> readProductPage(const Json &body)
+{
+    const Json &results = json::member(body, "results");
+    if (!results.is_array())
+        throw FormatException(QStringLiteral("The products reply holds no list under \"results\""));
+    QList<ProductModel> products;
+    products.reserve(qsizetype(results.size()));
+    for (const Json &item : results)
+        products.append(ProductModel::fromJson(item));
+    return products;
+}
+
 Json failedImport(const QString &message)
 {
     return Json{{"success", false}, {"message", json::toStd(message)}, {"errors", Json::array()}};
@@ -146,17 +158,10 @@ QCoro::Task<QList<ProductModel>> ProductService::getProducts(ProductQuery query)
     if (query.lowStock)
         request.query.append({QStringLiteral("low_stock"), *query.lowStock ? QStringLiteral("true")
                                                                            : QStringLiteral("false")});
-    const ApiResponse response = co_await sendCatalogueRequest(m_client, std::move(request), MessageMember::Ignored);
+    ApiResponse response = co_await sendCatalogueRequest(m_client, std::move(request), MessageMember::Ignored);
     if (response.statusCode != 200)
         throw AppException(QStringLiteral("Failed to load products"));
-    const Json &results = json::member(response.data, "results");
-    if (!results.is_array())
-        throw FormatException(QStringLiteral("The products reply holds no list under \"results\""));
-    QList<ProductModel> products;
-    products.reserve(qsizetype(results.size()));
-    for (const Json &item : results)
-        products.append(ProductModel::fromJson(item));
-    co_return products;
+    co_return co_await readRecordsAsync(std::move(response), &readProductPage);
 }
 
 QCoro::Task<ProductModel> ProductService::getProduct(QString id)

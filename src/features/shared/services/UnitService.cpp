@@ -17,10 +17,10 @@ QCoro::Task<QList<UnitModel>> UnitService::getUnits()
     ApiRequest request;
     request.path = QStringLiteral("/units/");
     request.query = {{QStringLiteral("is_active"), QStringLiteral("true")}};
-    const ApiResponse response = co_await sendCatalogueRequest(m_client, std::move(request), messageMember);
+    ApiResponse response = co_await sendCatalogueRequest(m_client, std::move(request), messageMember);
     if (response.statusCode != 200)
         throw AppException(QStringLiteral("Failed to load units"));
-    co_return readCatalogueList<UnitModel>(response.data);
+    co_return co_await readRecordsAsync(std::move(response), &readCatalogueList<UnitModel>);
 }
 
 QCoro::Task<UnitModel> UnitService::createUnit(Json data)

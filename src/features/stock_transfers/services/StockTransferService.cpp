@@ -13,18 +13,23 @@ QString transferPath(const QString &id, const char *action = "")
     return transfersPath + ApiPath::segment(id) + QLatin1Char('/') + QLatin1String(action);
 }
 
+const Json &replyObject(const Json &body)
+{
+    if (!body.is_object())
+        throw FormatException(QStringLiteral("Expected a JSON object, got ") + json::textForm(body));
+    return body;
+}
+
 const Json &replyObject(const ApiResponse &response)
 {
-    if (!response.data.is_object())
-        throw FormatException(QStringLiteral("Expected a JSON object, got ") + json::textForm(response.data));
-    return response.data;
+    return replyObject(response.data);
 }
 
 // The "results" list of a reply object; none (missing or null) is empty.
 template<class Record>
-QList<Record> readResults(const ApiResponse &response)
+QList<Record> readResults(const Json &body)
 {
-    const Json &results = json::member(replyObject(response), "results");
+    const Json &results = json::member(replyObject(body), "results");
     if (results.is_null())
         return {};
     if (!results.is_array())
@@ -105,8 +110,8 @@ QCoro::Task<QList<StockTransfer>> StockTransferService::getTransfers(std::option
             request.query.append({QStringLiteral("status"), TransferStatuses::value(*status)});
         if (type)
             request.query.append({QStringLiteral("transfer_type"), TransferTypes::value(*type)});
-        const ApiResponse response = co_await _send(std::move(request));
-        co_return readResults<StockTransfer>(response);
+        ApiResponse response = co_await _send(std::move(request));
+        co_return co_await readRecordsAsync(std::move(response), &readResults<StockTransfer>);
     } catch (...) {
         _handleError(std::current_exception());
     }
@@ -144,8 +149,8 @@ QCoro::Task<QList<TransferDestination>> StockTransferService::getDestinationProd
         ApiRequest request;
         request.path = transfersPath + QStringLiteral("destination-products/");
         request.query.append({QStringLiteral("source_product"), sourceProductId});
-        const ApiResponse response = co_await _send(std::move(request));
-        co_return readResults<TransferDestination>(response);
+        ApiResponse response = co_await _send(std::move(request));
+        co_return co_await readRecordsAsync(std::move(response), &readResults<TransferDestination>);
     } catch (...) {
         _handleError(std::current_exception());
     }

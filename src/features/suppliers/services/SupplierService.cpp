@@ -65,8 +65,8 @@ QCoro::Task<QList<SupplierModel>> SupplierService::getSuppliers(std::optional<bo
                                                                std::optional<QString> search)
 {
     try {
-        const ApiResponse response = co_await m_client.send(listRequest(isActive, search));
-        co_return readList(response.data);
+        ApiResponse response = co_await m_client.send(listRequest(isActive, search));
+        co_return co_await readRecordsAsync(std::move(response), &readList);
     } catch (...) {
         logFailure("getSuppliers");
         throw;
@@ -122,8 +122,8 @@ QCoro::Task<SupplierModel> SupplierService::toggleSupplierStatus(QString id)
 QCoro::Task<QList<SupplierModel>> SupplierService::getSuppliersWithBalance()
 {
     try {
-        const ApiResponse response = co_await m_client.send(request("GET", QStringLiteral("/suppliers/with_balance/")));
-        co_return readList(response.data);
+        ApiResponse response = co_await m_client.send(request("GET", QStringLiteral("/suppliers/with_balance/")));
+        co_return co_await readRecordsAsync(std::move(response), &readList);
     } catch (...) {
         logFailure("getSuppliersWithBalance");
         throw;

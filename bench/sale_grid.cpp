@@ -1,0 +1,146 @@
+// Scrolls the till's product grid for the first time with 10,000 products
+// held: 400 wheel steps of 120 px down from the top, each step laid out and
+// repainted. Budget per frame: the 99th percentile within 16 ms and the worst
+// frame within 33 ms. The list is filled through loadMore before the first
+// scroll, and pages are answered at once from text, so the grid's own work
+// (new cards, binding, painting) is what gets timed.
+//
+//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_sale_grid
+#include "BenchSupport.h"
+#include "ReplyTransport.h"
+#include "core/state/ProviderContainer.h"
+#include "core/widgets/LazyGridView.h"
+#include "features/sale/providers/CartNotifier.h"
+#include "features/sale/providers/SaleProviders.h"
+#include "features/sale/screens/PremiumDesktopSaleScreen.h"
+#include "features/shared/providers/CatalogueProviders.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+
+constexpr int targetProducts = 10000;
+constexpr int frames = 400;
+constexpr int wheelStepPx = 120;
+constexpr double frameBudgetMs = 16.0;
+constexpr double worstBudgetMs = 33.0;
+
+Json sampleProduct(int index)
+{
+    const std::string n = std::to_string(index);
+    return Json{{"id", "p-" + n},
+                {"product_code", "PRD-" + n},
+                {"name", "Product number " + n},
+                {"description", nullptr},
+                {"barcode", "600" + std::string(10 - n.size(), '0') + n},
+                {"category_id", "cat-" + std::to_string(index % 12)},
+                {"category_name", "Category " + std::to_string(index % 12)},
+                {"unit_id", "unit-1"},
+                {"unit_symbol", "pcs"},
+                {"cost_price", std::to_string(1000 + index) + ".50"},
+                {"selling_price", std::to_string(1500 + index) + ".00"},
+                {"discount_price", nullptr},
+                {"quantity", index % 50},
+                {"low_stock_alert", 5},
+                {"image_url", nullptr},
+                {"is_active", true},
+                {"is_featured", false},
+                {"notes", nullptr},
+                {"expiry_date", nullptr},
+                {"created_at", "2025-01-02T08:00:00.123456Z"},
+                {"updated_at", "2025-02-03T09:30:15.654321+03:00"}};
+}
+
+// Answers each products request with the next page of 20 (numbered on), and
+// anything else with an empty list.
+QByteArray productPages(const ApiRequest &request)
+{
+    static int next = 0;
+    Json results = Json::array();
+    if (request.path.startsWith(QStringLiteral("/products/"))) {
+        for (int i = 0; i < 20; ++i)
+            results.push_back(sampleProduct(next++));
+    }
+    return QByteArray::fromStdString(Json{{"results", results}}.dump());
+}
+
+double percentile99(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() * 99 / 100];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    defaultToOffscreen();
+    QApplication app(argc, argv);
+    styleApp(app);
+
+    QTemporaryDir dir;
+    auto preferences = std::make_shared<QSettings>(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
+    ProviderContainer container;
+    useTransport(container, std::make_shared<ReplyTransport>(productPages));
+    container.overrideWith(pos::cartProvider, [&](ProviderContainer &) {
+        return std::make_unique<pos::CartNotifier>(QStringLiteral("bench-shop"), preferences);
+    });
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *screen = new PremiumDesktopSaleScreen(container, &window);
+    layout->addWidget(screen);
+    window.resize(1280, 720);
+    window.show();
+    ProductListNotifier &list = container.read(productListProvider);
+    while (list.state().products.isEmpty() || list.state().isLoading)
+        QApplication::processEvents();
+    while (list.state().products.size() < targetProducts) {
+        list.loadMore();
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+
+    QScrollBar *bar = screen->grid()->verticalScrollBar();
+    if (bar->value() != 0 || bar->maximum() < frames * wheelStepPx) {
+        std::fprintf(stderr, "the grid cannot scroll %d px (range %d)\n", frames * wheelStepPx, bar->maximum());
+        return 1;
+    }
+    std::vector<double> times;
+    for (int frame = 0; frame < frames; ++frame) {
+        const auto start = SteadyClock::now();
+        bar->setValue(bar->value() + wheelStepPx);
+        QApplication::processEvents();
+        times.push_back(Millis(SteadyClock::now() - start).count());
+    }
+    if (list.state().products.size() != targetProducts) {
+        std::fprintf(stderr, "the scroll loaded more pages (%lld products)\n",
+                     static_cast<long long>(list.state().products.size()));
+        return 1;
+    }
+
+    const double p99 = percentile99(times);
+    const double worst = *std::max_element(times.begin(), times.end());
+    const auto over = std::count_if(times.begin(), times.end(), [](double ms) { return ms > frameBudgetMs; });
+    const bool met = p99 <= frameBudgetMs && worst <= worstBudgetMs;
+    std::printf("held %lld products; grid cells alive: %lld, %d columns\n",
+                static_cast<long long>(list.state().products.size()),
+                static_cast<long long>(screen->grid()->visibleCells().size()), screen->grid()->columnCount());
+    std::printf("first scroll, %d wheel steps of %d px: median %.2f ms, %lld frames over %.0f ms\n", frames,
+                wheelStepPx, median(times), static_cast<long long>(over), frameBudgetMs);
+    std::printf("frames: 99th percentile %.2f ms (budget %.0f ms), worst %.2f ms (budget %.0f ms): %s\n", p99,
+                frameBudgetMs, worst, worstBudgetMs, met ? "met" : "OVER");
+    return met ? 0 : 1;
+}

@@ -1,0 +1,32 @@
+#include "core/utils/OffThread.h"
+
+#include <QCoroFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+
+namespace OffThread {
+
+QCoro::Task<> run(std::function<void()> work)
+{
+    // Named before awaiting: GCC 12 frees a temporary future twice.
+    const QFuture<std::exception_ptr> running = QtConcurrent::run([work] {
+        try {
+            work();
+            return std::exception_ptr();
+        } catch (...) {
+            return std::current_exception();
+        }
+    });
+    const std::exception_ptr failure = co_await running;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void start(std::function<void()> work)
+{
+    QThreadPool::globalInstance()->start(std::move(work));
+}
+
+} // namespace OffThread
