@@ -33,8 +33,6 @@ using namespace bench;
 constexpr int targetProducts = 10000;
 constexpr int frames = 400;
 constexpr int wheelStepPx = 120;
-constexpr double frameBudgetMs = 16.0;
-constexpr double worstBudgetMs = 33.0;
 
 Json sampleProduct(int index)
 {
@@ -73,12 +71,6 @@ QByteArray productPages(const ApiRequest &request)
             results.push_back(sampleProduct(next++));
     }
     return QByteArray::fromStdString(Json{{"results", results}}.dump());
-}
-
-double percentile99(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() * 99 / 100];
 }
 
 } // namespace
@@ -131,16 +123,11 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const double p99 = percentile99(times);
-    const double worst = *std::max_element(times.begin(), times.end());
     const auto over = std::count_if(times.begin(), times.end(), [](double ms) { return ms > frameBudgetMs; });
-    const bool met = p99 <= frameBudgetMs && worst <= worstBudgetMs;
     std::printf("held %lld products; grid cells alive: %lld, %d columns\n",
                 static_cast<long long>(list.state().products.size()),
                 static_cast<long long>(screen->grid()->visibleCells().size()), screen->grid()->columnCount());
     std::printf("first scroll, %d wheel steps of %d px: median %.2f ms, %lld frames over %.0f ms\n", frames,
                 wheelStepPx, median(times), static_cast<long long>(over), frameBudgetMs);
-    std::printf("frames: 99th percentile %.2f ms (budget %.0f ms), worst %.2f ms (budget %.0f ms): %s\n", p99,
-                frameBudgetMs, worst, worstBudgetMs, met ? "met" : "OVER");
-    return met ? 0 : 1;
+    return reportFrameBudget("first scroll of the till's grid", times) ? 0 : 1;
 }
