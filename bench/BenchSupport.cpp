@@ -64,6 +64,32 @@ double percentile90(std::vector<double> values)
     return values[values.size() * 9 / 10];
 }
 
+Json catalogueProduct(int index)
+{
+    const std::string n = std::to_string(index);
+    return Json{{"id", "p-" + n},
+                {"product_code", "PRD-" + n},
+                {"name", "Product number " + n},
+                {"description", nullptr},
+                {"barcode", "600" + std::string(10 - n.size(), '0') + n},
+                {"category_id", "cat-" + std::to_string(index % 12)},
+                {"category_name", "Category " + std::to_string(index % 12)},
+                {"unit_id", "unit-1"},
+                {"unit_symbol", "pcs"},
+                {"cost_price", std::to_string(1000 + index) + ".50"},
+                {"selling_price", std::to_string(1500 + index) + ".00"},
+                {"discount_price", nullptr},
+                {"quantity", index % 50},
+                {"low_stock_alert", 5},
+                {"image_url", nullptr},
+                {"is_active", true},
+                {"is_featured", false},
+                {"notes", nullptr},
+                {"expiry_date", nullptr},
+                {"created_at", "2025-01-02T08:00:00.123456Z"},
+                {"updated_at", "2025-02-03T09:30:15.654321+03:00"}};
+}
+
 QByteArray arrayText(int count, const std::function<Json(int)> &element)
 {
     Json array = Json::array();

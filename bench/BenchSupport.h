@@ -39,6 +39,9 @@ QWidget *windowAround(QWidget *content);
 double median(std::vector<double> values);
 double percentile90(std::vector<double> values);
 
+// The index-th product of the benches' large catalogue, as the backend sends it.
+Json catalogueProduct(int index);
+
 // The JSON text of an array of `count` elements, element(i) the i-th.
 QByteArray arrayText(int count, const std::function<Json(int)> &element);
 

@@ -34,32 +34,6 @@ constexpr int targetProducts = 10000;
 constexpr int frames = 400;
 constexpr int wheelStepPx = 120;
 
-Json sampleProduct(int index)
-{
-    const std::string n = std::to_string(index);
-    return Json{{"id", "p-" + n},
-                {"product_code", "PRD-" + n},
-                {"name", "Product number " + n},
-                {"description", nullptr},
-                {"barcode", "600" + std::string(10 - n.size(), '0') + n},
-                {"category_id", "cat-" + std::to_string(index % 12)},
-                {"category_name", "Category " + std::to_string(index % 12)},
-                {"unit_id", "unit-1"},
-                {"unit_symbol", "pcs"},
-                {"cost_price", std::to_string(1000 + index) + ".50"},
-                {"selling_price", std::to_string(1500 + index) + ".00"},
-                {"discount_price", nullptr},
-                {"quantity", index % 50},
-                {"low_stock_alert", 5},
-                {"image_url", nullptr},
-                {"is_active", true},
-                {"is_featured", false},
-                {"notes", nullptr},
-                {"expiry_date", nullptr},
-                {"created_at", "2025-01-02T08:00:00.123456Z"},
-                {"updated_at", "2025-02-03T09:30:15.654321+03:00"}};
-}
-
 // Answers each products request with the next page of 20 (numbered on), and
 // anything else with an empty list.
 QByteArray productPages(const ApiRequest &request)
@@ -68,7 +42,7 @@ QByteArray productPages(const ApiRequest &request)
     Json results = Json::array();
     if (request.path.startsWith(QStringLiteral("/products/"))) {
         for (int i = 0; i < 20; ++i)
-            results.push_back(sampleProduct(next++));
+            results.push_back(catalogueProduct(next++));
     }
     return QByteArray::fromStdString(Json{{"results", results}}.dump());
 }
