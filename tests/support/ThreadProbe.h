@@ -21,6 +21,8 @@ public:
             const QMutexLocker lock(&m_mutex);
             m_threads.insert(QThread::currentThread());
             ++m_freed;
+            if (QThread::currentThread() == m_thread)
+                ++m_freedOnCreator;
         }
         QSet<QThread *> threads() const
         {
@@ -33,11 +35,19 @@ public:
             return m_freed;
         }
         bool freedOnlyOffThe(QThread *thread) const { return freed() > 0 && !threads().contains(thread); }
+        // How many were freed on the thread that made the log.
+        int freedOnCreator() const
+        {
+            const QMutexLocker lock(&m_mutex);
+            return m_freedOnCreator;
+        }
 
     private:
         mutable QMutex m_mutex;
         QSet<QThread *> m_threads;
         int m_freed = 0;
+        int m_freedOnCreator = 0;
+        QThread *const m_thread = QThread::currentThread();
     };
 
     explicit ThreadProbe(std::shared_ptr<Log> log) : m_log(std::move(log)) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/OffThread.h"
+
 #include <QList>
 
 #include <deque>
@@ -10,7 +12,8 @@
 // O(1), and appending a page to the newest view adds to the shared store, so
 // the next state record costs what the page costs, not what is already held;
 // the earlier record keeps seeing its own rows. Appending to a view that is
-// not the newest copies its rows into a store of its own first.
+// not the newest copies its rows into a store of its own first. A long store
+// is freed on a worker when its last view goes on the UI thread.
 template<class T>
 class PagedList
 {
@@ -24,7 +27,7 @@ public:
     PagedList() = default;
     // A new store holding these rows (a first page, a search result, an edited list).
     PagedList(const QList<T> &rows) // NOLINT(google-explicit-constructor): a list of rows is one
-        : m_store(std::make_shared<Store>(rows.begin(), rows.end())), m_size(rows.size())
+        : m_store(newStore(rows.begin(), rows.end())), m_size(rows.size())
     {
     }
 
@@ -43,7 +46,7 @@ public:
     {
         PagedList next = isNewest() ? *this : detached();
         if (!next.m_store)
-            next.m_store = std::make_shared<Store>();
+            next.m_store = newStore();
         next.m_store->insert(next.m_store->end(), page.begin(), page.end());
         next.m_size += page.size();
         return next;
@@ -63,12 +66,19 @@ public:
     QList<T> toList() const { return QList<T>(begin(), end()); }
 
 private:
+    template<class... Rows>
+    static std::shared_ptr<Store> newStore(Rows... rows)
+    {
+        return std::shared_ptr<Store>(new Store(rows...),
+                                      [](Store *store) { OffThread::deleteLong(store, qsizetype(store->size())); });
+    }
+
     bool isNewest() const { return !m_store || qsizetype(m_store->size()) == m_size; }
 
     PagedList detached() const
     {
         PagedList copy;
-        copy.m_store = std::make_shared<Store>(begin(), end());
+        copy.m_store = newStore(begin(), end());
         copy.m_size = m_size;
         return copy;
     }

@@ -1,6 +1,8 @@
 #include "core/utils/OffThread.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -27,6 +29,16 @@ QCoro::Task<> run(std::function<void()> work)
 void start(std::function<void()> work)
 {
     QThreadPool::globalInstance()->start(std::move(work));
+}
+
+bool startFromUiThread(std::function<void()> work)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (!app || !pool || QThread::currentThread() != app->thread())
+        return false;
+    pool->start(std::move(work));
+    return true;
 }
 
 } // namespace OffThread

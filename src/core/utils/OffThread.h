@@ -34,6 +34,19 @@ QCoro::Task<Result> readAndFree(Source source, std::function<Result(const Source
 // Starts work on a worker thread of the global pool, without waiting for it.
 void start(std::function<void()> work);
 
+// Starts work on a worker when called on the application's thread while the
+// pool exists; false (nothing started) anywhere else.
+bool startFromUiThread(std::function<void()> work);
+
+// Deletes a value of `count` records on a worker when it is long and this is
+// the application's thread; else here.
+template<class T>
+void deleteLong(T *value, qsizetype count)
+{
+    if (count < releaseCount || !startFromUiThread([value] { delete value; }))
+        delete value;
+}
+
 // Frees a replaced list on a worker when it is long and this is its last
 // holder; any other value is freed here, on return.
 template<class Value>

@@ -1,7 +1,10 @@
 #include "core/state/PagedList.h"
 #include "support/TestRunner.h"
+#include "support/ThreadProbe.h"
 
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -17,6 +20,33 @@ class PagedListTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The last view of a long store going on the UI thread hands its rows to
+    // a worker to free; a short one is freed at once.
+    void aLongStoreIsFreedOnAWorker_data()
+    {
+        QTest::addColumn<qsizetype>("rows");
+        QTest::addColumn<bool>("onAWorker");
+        QTest::newRow("long") << OffThread::releaseCount << true;
+        QTest::newRow("short") << OffThread::releaseCount - 1 << false;
+    }
+    void aLongStoreIsFreedOnAWorker()
+    {
+        QFETCH(qsizetype, rows);
+        QFETCH(bool, onAWorker);
+        auto log = std::make_shared<ThreadProbe::Log>();
+        std::optional<PagedList<ThreadProbe>> list;
+        {
+            QList<ThreadProbe> page;
+            for (qsizetype i = 0; i < rows; ++i)
+                page.append(ThreadProbe(log));
+            list = PagedList<ThreadProbe>().appended(page);
+        }
+        const int freedHere = log->freedOnCreator(); // the page's own copies
+        list.reset();
+        QTRY_COMPARE(log->freed(), int(2 * rows));
+        QCOMPARE(log->freedOnCreator(), onAWorker ? freedHere : freedHere + int(rows));
+    }
+
     // The next state's rows are the held ones, where they were, plus the
     // page; the state before keeps seeing its own rows.
     void appendingAPageKeepsTheHeldRowsInPlace()
