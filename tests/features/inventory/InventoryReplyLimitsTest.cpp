@@ -119,7 +119,7 @@ private Q_SLOTS:
             QTRY_COMPARE(screen->currentContent(), screen->grid());
             QCOMPARE(f.list().state().products.size(), 9);
             ProductService service(f.fx.client());
-            QCOMPARE(dumped(f.list().state().products), dumped(testing::await(service.getProducts())));
+            QCOMPARE(dumped(f.list().state().products.toList()), dumped(testing::await(service.getProducts())));
         } else {
             QTRY_COMPARE(screen->currentContent(), screen->errorView());
             QCOMPARE(screen->errorView()->message(), errorText);
