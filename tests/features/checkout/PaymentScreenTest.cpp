@@ -34,6 +34,23 @@ QStringList buttonsNamed(QWidget *root, const QString &name)
 
 } // namespace
 
+namespace {
+
+// Completes a card sale whose reply the backend holds back, leaves the
+// checkout and signs out while the sale is on the wire.
+void signOutWhileACardSaleIsHeld(CheckoutFixture &fx)
+{
+    fx.net.backend.scriptOnce("POST", "/sales/", BackendReply::route().held());
+    PaymentScreen *screen = fx.openCheckout();
+    fx.tap(screen->methodChip(PaymentMethod::card));
+    QTest::mouseClick(screen->completeButton(), Qt::LeftButton);
+    QTRY_COMPARE(fx.net.backend.heldRequestCount(), 1);
+    fx.host->pop();
+    fx.signOut();
+}
+
+} // namespace
+
 class PaymentScreenTest : public QObject
 {
     Q_OBJECT
@@ -310,13 +327,7 @@ private Q_SLOTS:
         QFETCH(bool, signedInAgain);
         CheckoutFixture fx;
         fx.fillTenThousand();
-        fx.net.backend.scriptOnce("POST", "/sales/", BackendReply::route().held());
-        PaymentScreen *screen = fx.openCheckout();
-        fx.tap(screen->methodChip(PaymentMethod::card));
-        QTest::mouseClick(screen->completeButton(), Qt::LeftButton);
-        QTRY_COMPARE(fx.net.backend.heldRequestCount(), 1);
-        fx.host->pop();
-        fx.signOut();
+        signOutWhileACardSaleIsHeld(fx);
         if (signedInAgain)
             QCOMPARE(fx.cart().state().items.size(), 1); // the till shows the lines on the wire
 
@@ -333,13 +344,7 @@ private Q_SLOTS:
     {
         CheckoutFixture fx;
         fx.fillTenThousand();
-        fx.net.backend.scriptOnce("POST", "/sales/", BackendReply::route().held());
-        PaymentScreen *screen = fx.openCheckout();
-        fx.tap(screen->methodChip(PaymentMethod::card));
-        QTest::mouseClick(screen->completeButton(), Qt::LeftButton);
-        QTRY_COMPARE(fx.net.backend.heldRequestCount(), 1);
-        fx.host->pop();
-        fx.signOut();
+        signOutWhileACardSaleIsHeld(fx);
         fx.putInBasket(fx.addProduct(QStringLiteral("Bar Soap"), "50.00"));
 
         fx.net.backend.releaseHeldRequests();
@@ -357,13 +362,7 @@ private Q_SLOTS:
         CheckoutFixture fx;
         fx.fillTenThousand();
         AppDurations::current().receiveTimeout = std::chrono::milliseconds(300);
-        fx.net.backend.scriptOnce("POST", "/sales/", BackendReply::route().held());
-        PaymentScreen *screen = fx.openCheckout();
-        fx.tap(screen->methodChip(PaymentMethod::card));
-        QTest::mouseClick(screen->completeButton(), Qt::LeftButton);
-        QTRY_COMPARE(fx.net.backend.heldRequestCount(), 1);
-        fx.host->pop();
-        fx.signOut();
+        signOutWhileACardSaleIsHeld(fx);
         QTRY_COMPARE(fx.net.backend.heldRequestCount(), 0); // the client gave up waiting
         QCOMPARE(fx.sales->size(), 1);
 
@@ -371,7 +370,7 @@ private Q_SLOTS:
         QCOMPARE(fx.savedRequestId(), std::optional(firstId));
         QCOMPARE(fx.cart().state().items.size(), 1);
         QCOMPARE(fx.cart().state().items.front().quantity, qint64(10));
-        screen = fx.openCheckout();
+        PaymentScreen *screen = fx.openCheckout();
         fx.tap(screen->methodChip(PaymentMethod::card));
         fx.complete(screen);
         QVERIFY(fx.host->location().startsWith("/receipt/"));
