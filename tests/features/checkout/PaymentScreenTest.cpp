@@ -6,6 +6,7 @@
 #include "support/TestRunner.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 Q_DECLARE_METATYPE(BackendReply)
@@ -263,7 +264,7 @@ private Q_SLOTS:
         CheckoutFixture fx;
         fx.putInBasket(fx.addProduct(QStringLiteral("Tea Leaves"), "300.30"));
         fx.putInBasket(fx.addProduct(QStringLiteral("Milk 1L"), "600.60"));
-        PaymentScreen *screen = fx.openCheckout();
+        QPointer<PaymentScreen> screen = fx.openCheckout(); // gone once the receipt opens
         fx.tap(screen->methodChip(PaymentMethod::cash));
         CheckoutFixture::type(screen->amountInput(), "900.90");
         QCOMPARE(screen->changeText(), QString("UGX 0"));
