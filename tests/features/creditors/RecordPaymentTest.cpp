@@ -6,6 +6,7 @@
 #include "core/utils/AppDurations.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
 #include "support/FakeConnectivity.h"
+#include "support/MoneyLimitRows.h"
 #include "support/ScopedStore.h"
 #include "support/TestRunner.h"
 
@@ -141,12 +142,7 @@ private slots:
     // amount is refused as unreadable, not compared with the balance.
     void anAmountPastTheMoneyLimitIsRefused_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("the limit") << "10000000000000";
-        QTest::newRow("past 64 bits in hundredths") << "100000000000000000";
-        QTest::newRow("exponent") << "1e17";
-        QTest::newRow("not a number") << "nan";
-        QTest::newRow("infinity") << "inf";
+        testing::addMoneyPastLimitRows();
     }
     void anAmountPastTheMoneyLimitIsRefused()
     {

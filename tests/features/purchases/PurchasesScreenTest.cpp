@@ -14,6 +14,7 @@
 #include "features/purchases/screens/RecordPaymentDialog.h"
 #include "features/purchases/screens/VoidPurchaseDialog.h"
 #include "support/FakeConnectivity.h"
+#include "support/MoneyLimitRows.h"
 #include "support/ScopedStore.h"
 #include "support/TestRunner.h"
 
@@ -231,12 +232,7 @@ private Q_SLOTS:
     // The amount is not compared with the balance, so only the money limit stops these.
     void anAmountPastTheMoneyLimitIsRefused_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("the limit") << "10000000000000";
-        QTest::newRow("past 64 bits in hundredths") << "100000000000000000";
-        QTest::newRow("exponent") << "1e17";
-        QTest::newRow("not a number") << "nan";
-        QTest::newRow("infinity") << "inf";
+        testing::addMoneyPastLimitRows();
     }
     void anAmountPastTheMoneyLimitIsRefused()
     {
