@@ -90,6 +90,17 @@ Json catalogueProduct(int index)
                 {"updated_at", "2025-02-03T09:30:15.654321+03:00"}};
 }
 
+QByteArray catalogueProductPages(const ApiRequest &request)
+{
+    static int next = 0;
+    Json results = Json::array();
+    if (request.path.startsWith(QStringLiteral("/products/"))) {
+        for (int i = 0; i < 20; ++i)
+            results.push_back(catalogueProduct(next++));
+    }
+    return QByteArray::fromStdString(Json{{"results", results}}.dump());
+}
+
 QByteArray arrayText(int count, const std::function<Json(int)> &element)
 {
     Json array = Json::array();

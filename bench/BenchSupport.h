@@ -41,6 +41,9 @@ double percentile90(std::vector<double> values);
 
 // The index-th product of the benches' large catalogue, as the backend sends it.
 Json catalogueProduct(int index);
+// Answers each products request with the catalogue's next page of 20 and
+// anything else with an empty list.
+QByteArray catalogueProductPages(const ApiRequest &request);
 
 // The JSON text of an array of `count` elements, element(i) the i-th.
 QByteArray arrayText(int count, const std::function<Json(int)> &element);

@@ -31,19 +31,6 @@ using namespace bench;
 constexpr int targetProducts = 10000;
 constexpr int measuredPages = 100;
 
-// Answers each products request with the next page of 20 (numbered on),
-// and anything else with an empty object.
-QByteArray productPages(const ApiRequest &request)
-{
-    static int next = 0;
-    if (!request.path.startsWith(QStringLiteral("/products/")))
-        return "{}";
-    Json results = Json::array();
-    for (int i = 0; i < 20; ++i)
-        results.push_back(catalogueProduct(next++));
-    return QByteArray::fromStdString(Json{{"results", results}}.dump());
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -53,7 +40,7 @@ int main(int argc, char **argv)
     styleApp(app);
 
     ProviderContainer container;
-    useTransport(container, std::make_shared<ReplyTransport>(productPages));
+    useTransport(container, std::make_shared<ReplyTransport>(catalogueProductPages));
     ProductListNotifier &list = container.read(productListProvider);
 
     QWidget window;

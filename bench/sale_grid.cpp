@@ -34,19 +34,6 @@ constexpr int targetProducts = 10000;
 constexpr int frames = 400;
 constexpr int wheelStepPx = 120;
 
-// Answers each products request with the next page of 20 (numbered on), and
-// anything else with an empty list.
-QByteArray productPages(const ApiRequest &request)
-{
-    static int next = 0;
-    Json results = Json::array();
-    if (request.path.startsWith(QStringLiteral("/products/"))) {
-        for (int i = 0; i < 20; ++i)
-            results.push_back(catalogueProduct(next++));
-    }
-    return QByteArray::fromStdString(Json{{"results", results}}.dump());
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -58,7 +45,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     auto preferences = std::make_shared<QSettings>(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
     ProviderContainer container;
-    useTransport(container, std::make_shared<ReplyTransport>(productPages));
+    useTransport(container, std::make_shared<ReplyTransport>(catalogueProductPages));
     container.overrideWith(pos::cartProvider, [&](ProviderContainer &) {
         return std::make_unique<pos::CartNotifier>(QStringLiteral("bench-shop"), preferences);
     });
