@@ -1,9 +1,9 @@
 // Times one tap on the till's card of a product already in a basket of 200
-// lines: the line gains one, the basket is saved and flushed, and the screen
-// (card badge, panel line, totals) updates and repaints. Goal: every tap within
-// a frame (99th percentile at most 16 ms, the worst at most 33 ms). Printed
-// beside it, the natural floor of the save: the same saved-basket text written
-// to a plain file, the two taking turns.
+// lines, once the screen has faded in: the line gains one, the basket is saved
+// and flushed, and the screen (card badge, panel line, totals) updates and
+// repaints. Goal: every tap within a frame (99th percentile at most 16 ms, the
+// worst at most 33 ms). Printed beside it, the natural floor of the save: the
+// same saved-basket text written to a plain file, the two taking turns.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_sale_basket_tap
 #include "BenchSupport.h"
@@ -103,6 +103,11 @@ int main(int argc, char **argv)
     while (list.state().products.isEmpty() || list.state().isLoading)
         QApplication::processEvents();
     QApplication::processEvents();
+
+    // The screen's own fade-in repaints it for its first 300 ms; the taps are
+    // timed on the screen as it stays.
+    while (screen->graphicsEffect())
+        QApplication::processEvents();
 
     auto *card = qobject_cast<sale_detail::PremiumProductCard *>(screen->grid()->cellAt(0));
     if (!card || card->cartQuantity() != 1 || screen->cartPanel()->tiles().size() != basketLines) {
