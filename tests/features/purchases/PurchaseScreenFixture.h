@@ -117,7 +117,7 @@ public:
     static QStringList menuEntries(QWidget *card)
     {
         QStringList entries;
-        for (QAction *action : menu(card)->menu()->actions())
+        for (QAction *action : menu(card)->entries())
             entries << action->text();
         return entries;
     }

@@ -19,10 +19,12 @@
 #include "support/TestRunner.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -102,6 +104,21 @@ public:
     }
     int openDialogs() { return int(ModalOverlay::openOverlays(&window).size()); }
     static void press(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // The entries of the card's menu as its button opens it.
+    static QStringList openedMenu(QWidget *card)
+    {
+        auto *button = card->findChild<backoffice_detail::RowMenuButton *>();
+        QStringList shown;
+        QTimer::singleShot(0, button, [&shown] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *action : menu->actions())
+                    shown << action->text();
+                menu->close();
+            }
+        });
+        button->showMenu();
+        return shown;
+    }
     QString snackText()
     {
         SnackBar *bar = SnackBar::current(&window);
@@ -199,6 +216,20 @@ private Q_SLOTS:
         QCOMPARE(screen->searchInput()->text(), QStringLiteral("Ka "));
     }
 
+    void aRecycledCardsMenuOffersItsNewSuppliersEntries()
+    {
+        ScreenFixture f;
+        f.add({{"name", "Kampala Wholesale Ltd"}});
+        f.add({{"name", "Karibu Traders"}, {"is_active", false}});
+        SuppliersScreen *screen = f.open();
+        QTRY_COMPARE(f.cardNames(), (QStringList{"Kampala Wholesale Ltd", "Karibu Traders"}));
+        QCOMPARE(ScreenFixture::openedMenu(f.cards().first()), (QStringList{"Edit", "Deactivate", "Delete"}));
+
+        type(screen->searchInput(), QStringLiteral("Karibu"));
+        QTRY_COMPARE(f.cardNames(), QStringList{"Karibu Traders"});
+        QCOMPARE(ScreenFixture::openedMenu(f.cards().first()), (QStringList{"Edit", "Activate", "Delete"}));
+    }
+
     void eachKeystrokeLoadsAndTheLatestWins()
     {
         ScreenFixture f;
@@ -286,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(card->findChild<backoffice_detail::CircleBadge *>()->content().foreground, AppColors::grey500);
         QCOMPARE(card->findChild<QLabel *>(QStringLiteral("supplierBalance"))->palette().color(QPalette::WindowText),
                  AppColors::success);
-        QCOMPARE(card->findChild<backoffice_detail::RowMenuButton *>()->menu()->actions().at(1)->text(),
+        QCOMPARE(card->findChild<backoffice_detail::RowMenuButton *>()->entries().at(1)->text(),
                  QStringLiteral("Activate"));
 
         card = f.card(blank);

@@ -358,6 +358,7 @@ RowMenuButton::RowMenuButton(QWidget *parent) : QToolButton(parent), m_menu(new 
     setPopupMode(QToolButton::InstantPopup);
     setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     setMenu(m_menu);
+    connect(m_menu, &QMenu::aboutToShow, this, &RowMenuButton::_ensureEntries);
 }
 
 QAction *RowMenuButton::addEntry(const QString &text, const QString &icon, const QColor &color,
@@ -371,9 +372,9 @@ QAction *RowMenuButton::addEntry(const QString &text, const QString &icon, const
     return action;
 }
 
-QAction *RowMenuButton::entry(const QString &text) const
+QAction *RowMenuButton::entry(const QString &text)
 {
-    for (QAction *action : m_menu->actions()) {
+    for (QAction *action : entries()) {
         if (action->text() == text)
             return action;
     }
@@ -382,7 +383,28 @@ QAction *RowMenuButton::entry(const QString &text) const
 
 void RowMenuButton::clearEntries()
 {
+    m_pendingEntries = nullptr;
     m_menu->clear(); // deletes the entries: the menu owns them
+}
+
+void RowMenuButton::setEntries(std::function<void()> addEntries)
+{
+    m_pendingEntries = std::move(addEntries);
+}
+
+QList<QAction *> RowMenuButton::entries()
+{
+    _ensureEntries();
+    return m_menu->actions();
+}
+
+void RowMenuButton::_ensureEntries()
+{
+    if (!m_pendingEntries)
+        return;
+    const std::function<void()> addEntries = std::move(m_pendingEntries);
+    clearEntries();
+    addEntries();
 }
 
 FetchedListBody::FetchedListBody(const QString &emptyText, QWidget *parent)

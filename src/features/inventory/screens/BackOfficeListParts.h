@@ -145,12 +145,22 @@ public:
     // An entry in colour with an optional icon; triggering its action runs onTriggered.
     QAction *addEntry(const QString &text, const QString &icon, const QColor &color, std::function<void()> onTriggered);
     // The entry of that text, or nullptr.
-    QAction *entry(const QString &text) const;
+    QAction *entry(const QString &text);
     // Removes every entry (a card bound to another record).
     void clearEntries();
+    // Replaces the entries by what addEntries adds (through addEntry), built
+    // when first needed: the menu opening or an entry looked up. A card bound
+    // to record after record as a list scrolls then builds only the menus
+    // that are used.
+    void setEntries(std::function<void()> addEntries);
+    // The entries in their order, built if needed.
+    QList<QAction *> entries();
 
 private:
+    void _ensureEntries();
+
     QMenu *m_menu = nullptr;
+    std::function<void()> m_pendingEntries;
 };
 
 // The body of a screen that keeps its own fetched list: a spinner while it

@@ -184,11 +184,15 @@ private:
         return row;
     }
 
-    // Entries by what the purchase allows: a void purchase still offers a
-    // payment and a receipt (the backend refuses and says why).
     void _buildMenu()
     {
-        m_menu->clearEntries();
+        m_menu->setEntries([this] { _addMenuEntries(); });
+    }
+
+    // Entries by what the purchase allows: a void purchase still offers a
+    // payment and a receipt (the backend refuses and says why).
+    void _addMenuEntries()
+    {
         entry(QStringLiteral("View Details"), QStringLiteral("visibility"), AppColors::textPrimary,
               QStringLiteral("view"));
         if (m_purchase.paymentStatus != QLatin1String("paid"))

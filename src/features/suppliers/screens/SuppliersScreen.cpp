@@ -163,14 +163,7 @@ public:
         WidgetKit::setTextColor(m_balance, balanceColor(supplier.balance));
         m_address->setVisible(supplier.address.has_value());
         m_address->label()->setText(supplier.address.value_or(QString()));
-        m_menu->clearEntries();
-        m_menu->addEntry(QStringLiteral("Edit"), QStringLiteral("edit"), AppColors::textPrimary,
-                         [this] { m_onAction(QStringLiteral("edit"), m_supplier); });
-        m_menu->addEntry(supplier.isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate"),
-                         supplier.isActive ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
-                         AppColors::textPrimary, [this] { m_onAction(QStringLiteral("toggle"), m_supplier); });
-        m_menu->addEntry(QStringLiteral("Delete"), QStringLiteral("delete"), AppColors::error,
-                         [this] { m_onAction(QStringLiteral("delete"), m_supplier); });
+        m_menu->setEntries([this] { _addMenuEntries(); });
     }
 
 protected:
@@ -181,6 +174,18 @@ protected:
     }
 
 private:
+    void _addMenuEntries()
+    {
+        const bool active = m_supplier.isActive;
+        m_menu->addEntry(QStringLiteral("Edit"), QStringLiteral("edit"), AppColors::textPrimary,
+                         [this] { m_onAction(QStringLiteral("edit"), m_supplier); });
+        m_menu->addEntry(active ? QStringLiteral("Deactivate") : QStringLiteral("Activate"),
+                         active ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
+                         AppColors::textPrimary, [this] { m_onAction(QStringLiteral("toggle"), m_supplier); });
+        m_menu->addEntry(QStringLiteral("Delete"), QStringLiteral("delete"), AppColors::error,
+                         [this] { m_onAction(QStringLiteral("delete"), m_supplier); });
+    }
+
     QHBoxLayout *_buildHeader()
     {
         auto *row = new QHBoxLayout;
