@@ -7,6 +7,7 @@
 #include "core/services/ApiConfig.h"
 #include "core/services/ContactLinks.h"
 #include "core/services/OfflineQueueService.h"
+#include "core/services/PlatformSecureStorageImpl.h"
 #include "core/services/SupportPhones.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
@@ -78,6 +79,7 @@ std::unique_ptr<QWidget> createRootView(ProviderContainer &container, TesokaApp:
 int main(int argc, char *argv[])
 {
     TesokaApplication app(argc, argv);
+    PlatformSecureStorageImpl::preloadBackend();
     QCoreApplication::setOrganizationName(QStringLiteral("Tesoka"));
     QCoreApplication::setApplicationName(QStringLiteral("Tesoka POS"));
     _setupErrorHandlers();

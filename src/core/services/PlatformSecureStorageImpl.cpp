@@ -1,9 +1,11 @@
 #include "core/services/PlatformSecureStorageImpl.h"
 
 #include "core/utils/Exceptions.h"
+#include "core/utils/OffThread.h"
 
 #include <QCoreApplication>
 #include <QCoroSignal>
+#include <QLibrary>
 #include <qt6keychain/keychain.h>
 
 #include <memory>
@@ -79,6 +81,11 @@ QCoro::Task<> PlatformSecureStorageImpl::deleteKey(QString key)
     co_await run(job.get());
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         fail(*job);
+}
+
+void PlatformSecureStorageImpl::preloadBackend()
+{
+    OffThread::start([] { QLibrary(QStringLiteral("secret-1"), 0).load(); });
 }
 
 QCoro::Task<bool> PlatformSecureStorageImpl::probe()

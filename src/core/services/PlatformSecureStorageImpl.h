@@ -18,6 +18,11 @@ public:
     // answers that it has no usable back end (no Secret Service, no keychain).
     QCoro::Task<bool> probe();
 
+    // QtKeychain loads the Secret Service library on its first job, on the
+    // UI thread. Start-up loads it on a worker while the window is built,
+    // taking that off the way to the first read. Nothing when it is missing.
+    static void preloadBackend();
+
 private:
     QString m_service;
 };

@@ -72,6 +72,7 @@ private Q_SLOTS:
             QVERIFY(!fileBytes(prefs).contains("access-token-A"));
             return;
         }
+        PlatformSecureStorageImpl::preloadBackend(); // as at start-up, racing the first job
         QVERIFY(!await(PlatformSecureStorageImpl().probe()));
 
         const UserModel user = UserModel::fromJson(replyUserJson());
@@ -107,6 +108,7 @@ private Q_SLOTS:
             QVERIFY(!fileBytes(prefs).contains("access-token-A"));
             return;
         }
+        PlatformSecureStorageImpl::preloadBackend();
         if (!await(PlatformSecureStorageImpl().probe()))
             QSKIP("the Secret Service started but does not keep entries");
 
