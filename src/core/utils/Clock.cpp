@@ -13,6 +13,11 @@ QDateTime SystemClock::currentDateTime() const
     return QDateTime::currentDateTime();
 }
 
+qint64 SystemClock::currentMSecsSinceEpoch() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
 Clock &Clock::instance()
 {
     return *current();
@@ -25,7 +30,7 @@ QDateTime Clock::now()
 
 qint64 Clock::nowMs()
 {
-    return now().toMSecsSinceEpoch();
+    return instance().currentMSecsSinceEpoch();
 }
 
 void Clock::setInstance(std::shared_ptr<Clock> clock)

@@ -11,6 +11,8 @@ class Clock
 public:
     virtual ~Clock() = default;
     virtual QDateTime currentDateTime() const = 0;
+    // The same moment as milliseconds since the epoch.
+    virtual qint64 currentMSecsSinceEpoch() const { return currentDateTime().toMSecsSinceEpoch(); }
 
     static QDateTime now();
     static qint64 nowMs();
@@ -23,6 +25,8 @@ class SystemClock : public Clock
 {
 public:
     QDateTime currentDateTime() const override;
+    // Without the time zone lookup a local date and time costs.
+    qint64 currentMSecsSinceEpoch() const override;
 };
 
 // A clock that stands still until moved (tests and benchmarks).
