@@ -1,9 +1,9 @@
 #include "features/expenses/providers/ExpenseListNotifier.h"
 
 #include "core/utils/ErrorMessages.h"
+#include "core/utils/NextEmission.h"
 #include "features/expenses/services/ExpenseService.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 
 ExpenseListNotifier::ExpenseListNotifier(ExpenseService &service, QObject *parent)
@@ -34,7 +34,7 @@ QCoro::Task<bool> ExpenseListNotifier::_waitForTurn(quint64 ask)
 {
     QPointer self(this);
     while (self && state().isLoading && m_waitingAsk == ask)
-        co_await qCoro(this, &ProviderHolder::changed);
+        co_await NextEmission(static_cast<ProviderHolder *>(this), &ProviderHolder::changed);
     co_return self && m_waitingAsk == ask;
 }
 

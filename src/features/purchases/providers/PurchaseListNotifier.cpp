@@ -1,9 +1,9 @@
 #include "features/purchases/providers/PurchaseListNotifier.h"
 
 #include "core/utils/ErrorMessages.h"
+#include "core/utils/NextEmission.h"
 #include "features/purchases/services/PurchaseService.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 
 namespace {
@@ -63,7 +63,7 @@ QCoro::Task<> PurchaseListNotifier::_settled()
 {
     QPointer self(this);
     while (self && state().isLoading)
-        co_await qCoro(static_cast<ProviderHolder *>(this), &ProviderHolder::changed);
+        co_await NextEmission(static_cast<ProviderHolder *>(this), &ProviderHolder::changed);
 }
 
 QCoro::Task<> PurchaseListNotifier::loadMore()

@@ -1,8 +1,8 @@
 #include "features/shared/providers/ProductListNotifier.h"
 
 #include "core/utils/ErrorMessages.h"
+#include "core/utils/NextEmission.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 
 ProductListNotifier::ProductListNotifier(ProductService &service, QObject *parent)
@@ -92,7 +92,7 @@ QCoro::Task<> ProductListNotifier::_settled()
 {
     QPointer<ProductListNotifier> self(this);
     while (self && state().isLoading)
-        co_await qCoro(static_cast<ProviderHolder *>(this), &ProviderHolder::changed);
+        co_await NextEmission(static_cast<ProviderHolder *>(this), &ProviderHolder::changed);
 }
 
 QCoro::Task<> ProductListNotifier::search(QString text)
