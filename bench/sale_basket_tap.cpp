@@ -35,30 +35,12 @@ using namespace bench;
 constexpr int basketLines = 200;
 constexpr int measuredTaps = 300;
 
+// A catalogue product with stock for every tap.
 Json sampleProduct(int index)
 {
-    const std::string n = std::to_string(index);
-    return Json{{"id", "p-" + n},
-                {"product_code", "PRD-" + n},
-                {"name", "Product number " + n},
-                {"description", "A product of the benchmark's catalogue"},
-                {"barcode", "600" + std::string(10 - n.size(), '0') + n},
-                {"category_id", "1"},
-                {"category_name", "Groceries"},
-                {"unit_id", "1"},
-                {"unit_symbol", "pcs"},
-                {"cost_price", std::to_string(1000 + index) + ".50"},
-                {"selling_price", std::to_string(1500 + index) + ".00"},
-                {"discount_price", nullptr},
-                {"quantity", 1000000},
-                {"low_stock_alert", 5},
-                {"image_url", nullptr},
-                {"is_active", true},
-                {"is_featured", false},
-                {"notes", nullptr},
-                {"expiry_date", nullptr},
-                {"created_at", "2025-01-02T08:00:00.123456Z"},
-                {"updated_at", "2025-02-03T09:30:15.654321+03:00"}};
+    Json product = catalogueProduct(index);
+    product["quantity"] = 1000000;
+    return product;
 }
 
 // Answers the products request with page 1 (20 products) and anything else
