@@ -4,6 +4,7 @@
 #include "app/FirstFrameProbe.h"
 #include "app/TesokaApplication.h"
 #include "core/database/DatabaseHelper.h"
+#include "core/routing/AppRouter.h"
 #include "core/services/ApiConfig.h"
 #include "core/services/ContactLinks.h"
 #include "core/services/OfflineQueueService.h"
@@ -11,13 +12,17 @@
 #include "core/services/SupportPhones.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
+#include "core/theme/AppTypography.h"
+#include "core/utils/AppDurations.h"
 #include "core/utils/AppResources.h"
 #include "core/utils/ErrorLoggingService.h"
 #include "routes/AppRoutes.h"
 #include "routes/StartLocation.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -58,6 +63,28 @@ void prepareWindow(QWidget &window)
     }
 }
 
+void showWhenRouted(QWidget &window, AppRouter &router, std::chrono::milliseconds splashDelay)
+{
+    const QString splash = QStringLiteral("/");
+    if (router.location() != splash) {
+        prepareWindow(window);
+        return;
+    }
+    // Whichever comes first shows the window; deleting the gate drops the other.
+    QPointer<QObject> gate = new QObject(&window);
+    const auto open = [&window, gate] {
+        if (!gate)
+            return;
+        delete gate.data();
+        prepareWindow(window);
+    };
+    QObject::connect(&router, &AppRouter::changed, gate, [&router, splash, open] {
+        if (router.location() != splash)
+            open();
+    });
+    QTimer::singleShot(splashDelay, gate, open);
+}
+
 std::unique_ptr<QWidget> createRootView(ProviderContainer &container, TesokaApp::StorageFactory storageFactory)
 {
     try {
@@ -80,11 +107,11 @@ int main(int argc, char *argv[])
 {
     TesokaApplication app(argc, argv);
     PlatformSecureStorageImpl::preloadBackend();
+    AppTypography::preloadFonts();
     QCoreApplication::setOrganizationName(QStringLiteral("Tesoka"));
     QCoreApplication::setApplicationName(QStringLiteral("Tesoka POS"));
     _setupErrorHandlers();
     AppResources::init();
-    AppTheme::apply(app);
     SupportPhones::configure(QCoreApplication::arguments());
     if (const auto problem = ApiConfig::configure(QCoreApplication::arguments())) {
         std::fprintf(stderr, "%s\n", qPrintable(*problem));
@@ -99,10 +126,15 @@ int main(int argc, char *argv[])
         ProviderContainer &container = ProviderContainer::app();
         container.read(startLocationProvider).set(StartLocation::fromArguments(QCoreApplication::arguments()));
         window = createRootView(container);
+        // After the root view: its store and routes need no fonts, which load meanwhile.
+        AppTheme::apply(app);
         std::unique_ptr<FirstFrameProbe> probe;
         if (FirstFrameProbe::requested())
             probe = std::make_unique<FirstFrameProbe>(container.read(routerProvider));
-        prepareWindow(*window);
+        if (container.exists(routerProvider))
+            showWhenRouted(*window, container.read(routerProvider), AppDurations::current().splashDelay);
+        else
+            prepareWindow(*window);
         const int code = app.execGuarded();
         // The root view, then the holders (the router's pages among them),
         // while the application object still exists.

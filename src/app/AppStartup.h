@@ -4,8 +4,10 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
+class AppRouter;
 class ProviderContainer;
 
 // The steps of start-up after the toolkit is up.
@@ -21,6 +23,11 @@ void prepareDatabaseEngine();
 // Size, minimum size and centring of the window, then shows and focuses it.
 // A failure is recorded under "Window Manager Init".
 void prepareWindow(QWidget &window);
+
+// Shows the window (as prepareWindow) once the start-up check has moved the
+// router on from the splash, or after `splashDelay` when the check takes
+// longer: a quick check opens on its answer instead of flashing the splash.
+void showWhenRouted(QWidget &window, AppRouter &router, std::chrono::milliseconds splashDelay);
 
 // Opens the start-up database and the queue and builds the root view; when
 // the database cannot be opened, the start-failure view instead. The window

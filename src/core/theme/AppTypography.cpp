@@ -4,8 +4,13 @@
 #include "core/utils/AppResources.h"
 
 #include <QFontDatabase>
+#include <QFuture>
 #include <QMap>
+#include <QMutex>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
+
+#include <utility>
 
 namespace {
 
@@ -15,27 +20,52 @@ struct LoadedFonts
     QMap<int, QString> familyByWeight;
 };
 
+LoadedFonts registerFonts()
+{
+    AppResources::init();
+    const std::pair<int, const char *> files[] = {
+        {400, "Regular"}, {500, "Medium"}, {600, "SemiBold"}, {700, "Bold"}, {800, "ExtraBold"},
+    };
+    LoadedFonts loaded;
+    for (const auto &[weight, name] : files) {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Poppins-%1.ttf").arg(name));
+        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        if (families.isEmpty())
+            continue;
+        loaded.any = true;
+        loaded.familyByWeight.insert(weight, families.contains(QStringLiteral("Poppins")) ? QStringLiteral("Poppins")
+                                                                                         : families.first());
+    }
+    if (!loaded.any)
+        qWarning("Poppins font files are not available; using the default sans-serif font");
+    return loaded;
+}
+
+// The files are registered once: on a worker when preloaded, else by the first style.
+struct FontRegistration
+{
+    QMutex mutex;
+    bool started = false;
+    QFuture<LoadedFonts> preloaded;
+};
+
+FontRegistration &registration()
+{
+    static FontRegistration state;
+    return state;
+}
+
 const LoadedFonts &loadedFonts()
 {
     static const LoadedFonts fonts = [] {
-        AppResources::init();
-        const std::pair<int, const char *> files[] = {
-            {400, "Regular"}, {500, "Medium"}, {600, "SemiBold"}, {700, "Bold"}, {800, "ExtraBold"},
-        };
-        LoadedFonts loaded;
-        for (const auto &[weight, name] : files) {
-            const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Poppins-%1.ttf").arg(name));
-            const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-            if (families.isEmpty())
-                continue;
-            loaded.any = true;
-            loaded.familyByWeight.insert(weight, families.contains(QStringLiteral("Poppins"))
-                                                     ? QStringLiteral("Poppins")
-                                                     : families.first());
+        FontRegistration &state = registration();
+        {
+            QMutexLocker lock(&state.mutex);
+            if (state.started)
+                return state.preloaded.result();
+            state.started = true;
         }
-        if (!loaded.any)
-            qWarning("Poppins font files are not available; using the default sans-serif font");
-        return loaded;
+        return registerFonts();
     }();
     return fonts;
 }
@@ -53,6 +83,16 @@ TextStyle toolkitDefault(qreal size, qreal lineHeight)
 }
 
 } // namespace
+
+void AppTypography::preloadFonts()
+{
+    FontRegistration &state = registration();
+    QMutexLocker lock(&state.mutex);
+    if (std::exchange(state.started, true))
+        return;
+    // The font database is thread-safe; the first style waits for the result.
+    state.preloaded = QtConcurrent::run(registerFonts);
+}
 
 bool AppTypography::loadFonts()
 {

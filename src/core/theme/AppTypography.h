@@ -36,6 +36,9 @@ public:
     // same names, except the headline slots, which keep the toolkit defaults.
     static const TextTheme &getTextTheme();
 
+    // Starts registering the Poppins files on a worker, so that start-up goes
+    // on meanwhile; the first style then waits for them. Needs the application object.
+    static void preloadFonts();
     // Registers the Poppins files once; false when none could be loaded.
     static bool loadFonts();
     // "Poppins" when loaded, else the default sans family.

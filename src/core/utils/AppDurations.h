@@ -22,6 +22,7 @@ struct AppDurations
     ms attendanceClockTick{30'000};     // the attendance screen's clock is set again this often
     ms reportsMenuFade{300};            // the reports menu fades in
     ms reportCardHover{150};            // a report card grows and takes its accent colour
+    ms splashDelay{150};                // a start-up check still running this long shows the splash
 
     static AppDurations &current();
 };

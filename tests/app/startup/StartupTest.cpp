@@ -121,6 +121,44 @@ private Q_SLOTS:
         QVERIFY(!router.canPop());
     }
 
+    // The window waits for the start-up check to leave the splash, and shows
+    // the splash itself only when the check outlasts the delay.
+    void windowShowsOnceTheCheckLeavesTheSplash()
+    {
+        const auto label = [](const char *text) {
+            return guardedPage([text](const RouterState &) { return new QLabel(QString::fromUtf8(text)); });
+        };
+        const auto routerAt = [&label](const QString &location) {
+            RouterConfig config;
+            config.initialLocation = location;
+            config.routes = {Route{.path = "/", .name = "splash", .builder = label("splash")},
+                             Route{.path = "/login", .name = "login", .builder = label("login")}};
+            return std::make_unique<AppRouter>(std::move(config));
+        };
+        using std::chrono::milliseconds;
+
+        QWidget answered;
+        auto router = routerAt(QStringLiteral("/"));
+        AppStartup::showWhenRouted(answered, *router, milliseconds(60'000));
+        QVERIFY(!answered.isVisible());
+        router->go(QStringLiteral("/login"));
+        QVERIFY(answered.isVisible());
+        QCOMPARE(answered.size(), QSize(1280, 720));
+
+        QWidget slow;
+        auto pending = routerAt(QStringLiteral("/"));
+        AppStartup::showWhenRouted(slow, *pending, milliseconds(20));
+        QVERIFY(!slow.isVisible());
+        QTRY_VERIFY(slow.isVisible());
+        pending->go(QStringLiteral("/login")); // shown once only
+        QCOMPARE(slow.findChildren<QObject *>().size(), 0);
+
+        QWidget routed;
+        auto settled = routerAt(QStringLiteral("/login"));
+        AppStartup::showWhenRouted(routed, *settled, milliseconds(60'000));
+        QVERIFY(routed.isVisible());
+    }
+
     // The session in the holder is signed out; the window's own store holds
     // a signed-in member of staff.
     void closingTheWindowDeletesOnlyTheTokens()

@@ -27,7 +27,19 @@ SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("splashScreen"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#splashScreen { background: white; }"));
+}
 
+// Built when first shown: a check that answers before the window appears
+// replaces this screen unseen, without reading the logo or loading its fonts.
+void SplashScreen::showEvent(QShowEvent *event)
+{
+    if (!layout())
+        _build();
+    QWidget::showEvent(event);
+}
+
+void SplashScreen::_build()
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 32);
     layout->addStretch();

@@ -9,4 +9,10 @@ class SplashScreen : public QWidget
     Q_OBJECT
 public:
     explicit SplashScreen(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void _build();
 };
