@@ -113,5 +113,7 @@ int main(int argc, char **argv)
                   [](const Json &j) { return std::size_t(FinancialReportModel::fromJson(j).expensesByCategory.size()); });
     ok &= measure("profit breakdown", profitBreakdownText(),
                   [](const Json &j) { return std::size_t(ProfitBreakdownModel::fromJson(j).sales.size()); });
+    std::printf("report readers, parse and read against the bare parse (budget 3x): %s\n",
+                ok ? "within" : "OVER BUDGET");
     return ok ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include "core/theme/AppTypography.h"
 #include "core/utils/AppDurations.h"
 #include "core/utils/AppResources.h"
+#include "core/utils/Clock.h"
 #include "core/utils/ErrorLoggingService.h"
 #include "routes/AppRoutes.h"
 #include "routes/StartLocation.h"
@@ -105,6 +106,7 @@ std::unique_ptr<QWidget> createRootView(ProviderContainer &container, TesokaApp:
 
 int main(int argc, char *argv[])
 {
+    SystemClock::pinZoneFile();
     TesokaApplication app(argc, argv);
     PlatformSecureStorageImpl::preloadBackend();
     AppTypography::preloadFonts();

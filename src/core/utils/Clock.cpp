@@ -37,3 +37,10 @@ void Clock::setInstance(std::shared_ptr<Clock> clock)
 {
     current() = clock ? std::move(clock) : std::make_shared<SystemClock>();
 }
+
+void SystemClock::pinZoneFile()
+{
+    // An empty TZ means UTC to glibc: only an absent one is replaced.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}

@@ -27,6 +27,12 @@ public:
     QDateTime currentDateTime() const override;
     // Without the time zone lookup a local date and time costs.
     qint64 currentMSecsSinceEpoch() const override;
+
+    // Names the system's zone file in TZ when TZ is not set. Without it glibc
+    // checks that file (a stat) on every local-time conversion, one or more
+    // per dated record read; with it a change of the system's zone applies
+    // from the next start. Call before any other thread starts.
+    static void pinZoneFile();
 };
 
 // A clock that stands still until moved (tests and benchmarks).
