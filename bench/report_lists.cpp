@@ -314,5 +314,6 @@ int main(int argc, char **argv)
             return !report->isLoading() && report->shownView() == report->list();
         });
     ok = verdict("purchase report, 10,000", bought, purchasesFloor) && ok;
+    std::printf("report lists, reply to first paint against the floor (budget 3x): %s\n", ok ? "within" : "OVER");
     return ok ? 0 : 1;
 }

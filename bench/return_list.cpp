@@ -133,5 +133,7 @@ int main(int argc, char **argv)
     std::printf("first paint, %d returns:        %8.2f ms (best of %d)\n", returnCount, bestPaint, rounds);
     std::printf("first paint, %d returns:          %8.2f ms (best of %d)\n", fewReturns, bestFewPaint, rounds);
     const bool paintWithin = reportBestRatio(paintRatio, paintBudget);
+    std::printf("return list, read (budget 3x) and first paint (budget 2x): %s\n",
+                readWithin && paintWithin ? "within" : "OVER BUDGET");
     return readWithin && paintWithin ? 0 : 1;
 }
