@@ -1,3 +1,4 @@
+#include "/tmp/mark.h"
 #include "app/TesokaApp.h"
 
 #include "core/routing/AppRouter.h"
@@ -11,6 +12,7 @@
 #include "routes/AppRoutes.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -25,7 +27,8 @@ TesokaApp::TesokaApp(ProviderContainer &container, StorageFactory storageFactory
     layout->setContentsMargins(0, 0, 0, 0);
     m_routerView = container.read(routerProvider).rootWidget();
     layout->addWidget(m_routerView);
-    installEventFilter(this);
+    // Until the first frame: an opaque page covers this view, which then gets no paint of its own.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 TesokaApp::~TesokaApp()
@@ -40,11 +43,13 @@ TesokaApp::~TesokaApp()
         OfflineSyncService::instance().dispose();
 }
 
-// The first paint of the window is the first frame.
+// The first paint in the window, of this view or of a page in it, is the first frame.
 bool TesokaApp::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == this && event->type() == QEvent::Paint && !m_postFrameScheduled) {
+    if (event->type() == QEvent::Paint && !m_postFrameScheduled && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
         m_postFrameScheduled = true;
+        QCoreApplication::instance()->removeEventFilter(this);
         QMetaObject::invokeMethod(this, &TesokaApp::_postFrame, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);

@@ -159,6 +159,28 @@ private Q_SLOTS:
         QVERIFY(routed.isVisible());
     }
 
+    // Signed out, the opaque sign-in form covers the root view, which gets no
+    // paint of its own: the form's first paint starts the synchroniser.
+    void signedOutStartStartsTheSynchroniserAfterTheFirstFrame()
+    {
+        ScopedStore store;
+        ScopedFakeConnectivity connectivity;
+        ProviderContainer container;
+        container.overrideWith(secureStorageServiceProvider, [](ProviderContainer &) {
+            return std::make_unique<SecureStorageService>(std::make_shared<FakeStorage>());
+        });
+        std::unique_ptr<QWidget> root =
+            AppStartup::createRootView(container, [] { return std::make_shared<FakeStorage>(); });
+        auto *app = qobject_cast<TesokaApp *>(root.get());
+        QVERIFY(app);
+        QTRY_COMPARE(container.read(routerProvider).location(), QStringLiteral("/login"));
+
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+        QTRY_VERIFY(app->isPostFrameDone());
+        root.reset();
+    }
+
     // The session in the holder is signed out; the window's own store holds
     // a signed-in member of staff.
     void closingTheWindowDeletesOnlyTheTokens()
