@@ -17,8 +17,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -159,8 +160,9 @@ private Q_SLOTS:
         QVERIFY(routed.isVisible());
     }
 
-    // Signed out, the opaque sign-in form covers the root view, which gets no
-    // paint of its own: the form's first paint starts the synchroniser.
+    // Signed out, the window opens on the sign-in form. It covers the root
+    // view, which gets no paint of its own: the form's first paint starts the
+    // synchroniser. The window's activation leaves every field unfocused.
     void signedOutStartStartsTheSynchroniserAfterTheFirstFrame()
     {
         ScopedStore store;
@@ -175,9 +177,10 @@ private Q_SLOTS:
         QVERIFY(app);
         QTRY_COMPARE(container.read(routerProvider).location(), QStringLiteral("/login"));
 
-        app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(app));
+        AppStartup::showWhenRouted(*app, container.read(routerProvider), std::chrono::milliseconds(60'000));
+        QVERIFY(QTest::qWaitForWindowActive(app));
         QTRY_VERIFY(app->isPostFrameDone());
+        QVERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget())); // no field has the focus on arrival
         root.reset();
     }
 

@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 using namespace WidgetKit;
 
@@ -610,6 +611,15 @@ DesktopLoginScreen::DesktopLoginScreen(ProviderContainer &container, QWidget *pa
 }
 
 DesktopLoginScreen::~DesktopLoginScreen() = default;
+
+// A window shown or activated only after this screen was built gives the
+// focus to the first field unless the screen takes it again on arrival.
+void DesktopLoginScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!std::exchange(m_arrived, true))
+        setFocus(Qt::OtherFocusReason);
+}
 
 bool DesktopLoginScreen::isSettled() const
 {

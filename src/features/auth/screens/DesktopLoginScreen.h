@@ -31,6 +31,9 @@ public:
     // next paint shows the screen as it stays.
     bool isSettled() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void _onAuthChanged();
     QCoro::Task<> _handleLogin();
@@ -47,4 +50,5 @@ private:
     QVariantAnimation *m_panelController = nullptr;
     QVariantAnimation *m_formController = nullptr;
     bool m_passwordShown = false;
+    bool m_arrived = false;
 };
