@@ -1,8 +1,19 @@
 #include "core/scanner/BarcodeScannerController.h"
 
-#include "core/scanner/CameraScannerController.h"
+#include "core/media/MediaModule.h"
 
 namespace {
+
+// Stands in for the camera when the media module cannot be loaded.
+class MissingCamera : public BarcodeScannerController
+{
+public:
+    void start() override {}
+    void stop() override {}
+    bool isRunning() const override { return false; }
+    bool isAvailable() const override { return false; }
+    QString problem() const override { return tr("The camera could not be started."); }
+};
 
 BarcodeScannerController::Factory &factory()
 {
@@ -16,7 +27,9 @@ std::unique_ptr<BarcodeScannerController> BarcodeScannerController::create()
 {
     if (factory())
         return factory()();
-    return std::make_unique<CameraScannerController>();
+    if (const MediaFunctions *media = MediaModule::functions())
+        return media->createCameraScanner();
+    return std::make_unique<MissingCamera>();
 }
 
 void BarcodeScannerController::setFactory(Factory next)

@@ -1,4 +1,4 @@
-#include "core/scanner/CameraScannerController.h"
+#include "core/media/module/CameraScannerController.h"
 
 #include "core/scanner/BarcodeDecoder.h"
 
