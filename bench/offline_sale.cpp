@@ -82,8 +82,13 @@ int main(int argc, char **argv)
     SaleService service(container.read(apiClientProvider), secure);
     const QList<SaleItemModel> lines = fiveLines();
 
-    // The write alone, with the values createSale stores.
+    // The write alone, with the values createSale stores, once both write-ahead
+    // logs have wrapped: a log still growing makes each commit dearer.
     int n = 0;
+    for (int warm = 0; warm < 3000; ++warm) {
+        floorCommit();
+        bench::writeOfflineSale(++n, QStringLiteral("shop-1"));
+    }
     const bench::PairedMedians write =
         bench::interleavedMedians(2000, floorCommit, [&] { bench::writeOfflineSale(++n, QStringLiteral("shop-1")); });
 
