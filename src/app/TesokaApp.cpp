@@ -1,4 +1,3 @@
-#include "/tmp/mark.h"
 #include "app/TesokaApp.h"
 
 #include "core/routing/AppRouter.h"
