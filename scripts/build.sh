@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
-# Measured on a clean clone: building and running every test took 54
-# CPU-minutes (docs/architecture.md, Building).
-echo "Building ${*:-everything} (a first build takes up to about 27 minutes on two cores)…"
+# Measured on a fresh machine with two cores and no compiler cache: a clean
+# clone built in 48 minutes (docs/architecture.md, Building).
+echo "Building ${*:-everything} (a first build takes up to about 48 minutes on two cores)…"
 cmake --build build --parallel "$(nproc)" "${targets[@]}"
