@@ -7,6 +7,9 @@
 
 #include <QUuid>
 
+#include <set>
+#include <tuple>
+
 namespace {
 
 std::optional<QString> textOrNone(const QVariant &value)
@@ -17,6 +20,26 @@ std::optional<QString> textOrNone(const QVariant &value)
 qint64 integerOr(const QVariant &value, qint64 fallback)
 {
     return value.isValid() ? value.toLongLong() : fallback;
+}
+
+// The key a replay of the row sends: its own column, else an "Idempotency-Key"
+// kept in its stored headers (rows queued before the column existed).
+std::optional<QString> replayKey(const QVariantMap &row)
+{
+    const QString own = row.value(QStringLiteral("idempotency_key")).toString();
+    if (!own.isEmpty())
+        return own;
+    const auto headers = json::parse(row.value(QStringLiteral("headers")).toString().toUtf8());
+    if (!headers || !headers->is_object())
+        return std::nullopt;
+    for (const auto &[name, value] : headers->items()) {
+        if (json::toQString(name).compare(QLatin1String("Idempotency-Key"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString stored = json::displayText(value);
+        if (!stored.isEmpty())
+            return stored;
+    }
+    return std::nullopt;
 }
 
 QVariant optional(const std::optional<QString> &value)
@@ -161,15 +184,30 @@ void OfflineQueueService::deduplicateQueue()
 {
     DatabaseHelper &helper = DatabaseHelper::instance();
     sqlite::Database &db = helper.database();
-    // GROUP BY treats two null bodies as equal.
-    if (const auto shop = helper.currentShopId()) {
-        db.run(QStringLiteral("DELETE FROM offline_queue WHERE shop_id = ? AND id NOT IN ("
-                              "SELECT MAX(id) FROM offline_queue WHERE shop_id = ? GROUP BY method, url, body)"),
-               {*shop, *shop});
-    } else {
-        db.run(QStringLiteral("DELETE FROM offline_queue WHERE id NOT IN ("
-                              "SELECT MAX(id) FROM offline_queue GROUP BY method, url, body)"));
+    const QString columns = QStringLiteral("SELECT id, method, url, body, headers, idempotency_key FROM offline_queue");
+    const QString newestFirst = QStringLiteral(" ORDER BY id DESC");
+    const auto shop = helper.currentShopId();
+    const auto rows = shop ? db.query(columns + QStringLiteral(" WHERE shop_id = ?") + newestFirst, {*shop})
+                           : db.query(columns + newestFirst);
+
+    // Two rows are one write only when their replays would send the same
+    // request under the same key: equal bodies under different keys are
+    // distinct writes (two equal payments), and both must reach the backend.
+    using Identity = std::tuple<QString, QString, std::optional<QString>, std::optional<QString>>;
+    std::set<Identity> seen;
+    std::vector<qint64> older;
+    for (const QVariantMap &row : rows) {
+        Identity identity{row.value(QStringLiteral("method")).toString(), row.value(QStringLiteral("url")).toString(),
+                          textOrNone(row.value(QStringLiteral("body"))), replayKey(row)};
+        if (!seen.insert(std::move(identity)).second)
+            older.push_back(row.value(QStringLiteral("id")).toLongLong());
     }
+    if (older.empty())
+        return;
+    helper.runInTransaction([&](sqlite::Database &tx) {
+        for (const qint64 id : older)
+            tx.run(QStringLiteral("DELETE FROM offline_queue WHERE id = ?"), {id});
+    });
 }
 
 void OfflineQueueService::clearAuthRequests()

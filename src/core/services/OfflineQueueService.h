@@ -40,7 +40,8 @@ public:
     void markAsFailed(qint64 id, const QString &error);
     // Archives every request older than the queue expiry.
     void clearOldRequests();
-    // Keeps only the newest of requests with the same method, url and body.
+    // Keeps only the newest of requests with the same method, url, body and
+    // idempotency key (rows without a key match each other).
     void deduplicateQueue();
     // Moves one request to the archive with the given reason.
     void archiveRequest(qint64 id, const QString &reason);

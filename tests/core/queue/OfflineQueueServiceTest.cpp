@@ -280,35 +280,44 @@ private Q_SLOTS:
         QCOMPARE(texts("SELECT url FROM offline_queue", "url"), QStringList({"/new/"}));
     }
 
-    void duplicatesKeepOnlyTheNewest()
+    void duplicatesKeepOnlyTheNewestOfOneWrite()
     {
         const Json sale = {{"client_request_id", "c-1"}, {"total", 5000}};
+        // The same sale queued twice under its key, then another sale of equal lines under its own.
         queue().enqueue("POST", "/sales/", sale, Json::object(), 100, 10, QStringLiteral("key-1"));
-        queue().enqueue("POST", "/sales/", sale, Json{{"Accept", "application/json"}}, 1, 3, QStringLiteral("key-2"));
-        queue().enqueue("POST", "/sales/", Json{{"client_request_id", "c-2"}}, Json::object(), 100, 10);
+        queue().enqueue("POST", "/sales/", sale, Json{{"Accept", "application/json"}}, 1, 3, QStringLiteral("key-1"));
+        queue().enqueue("POST", "/sales/", sale, Json::object(), 100, 10, QStringLiteral("key-2"));
+        // Removals carry no key: equal ones are one write; a keyed one is another.
+        queue().enqueue("DELETE", "/expenses/5/", std::nullopt, Json::object(), 0, 3);
         queue().enqueue("DELETE", "/expenses/5/", std::nullopt, Json::object(), 0, 3);
         queue().enqueue("DELETE", "/expenses/5/", std::nullopt, Json::object(), 0, 3, QStringLiteral("key-3"));
-        queue().enqueue("POST", "/sales/", sale, Json::object(), 100, 10, QStringLiteral("key-b1"), "shop-b");
-        queue().enqueue("POST", "/sales/", sale, Json::object(), 100, 10, QStringLiteral("key-b2"), "shop-b");
+        // Rows queued before the key column hold their key in the stored headers only.
+        for (const char *key : {"old-1", "old-2", "old-2"})
+            db().run(QStringLiteral("INSERT INTO offline_queue (method, url, headers, body, priority, created_at, "
+                                    "shop_id) VALUES ('PATCH', '/expenses/6/', ?, ?, 0, ?, 'shop-a')"),
+                     {QStringLiteral(R"({"idempotency-key":"%1"})").arg(QLatin1String(key)),
+                      QStringLiteral(R"({"amount":100})"), Clock::nowMs()});
+        queue().enqueue("POST", "/sales/", sale, Json::object(), 100, 10, QStringLiteral("key-b"), "shop-b");
+        queue().enqueue("POST", "/sales/", sale, Json::object(), 100, 10, QStringLiteral("key-b"), "shop-b");
 
         queue().deduplicateQueue();
 
-        const auto kept = rows("SELECT * FROM offline_queue WHERE shop_id = 'shop-a' ORDER BY id");
-        QCOMPARE(kept.size(), 3u);
-        // The survivor keeps its own key, priority and headers.
-        QCOMPARE(kept[0].value("idempotency_key").toString(), QStringLiteral("key-2"));
-        QCOMPARE(kept[0].value("priority").toInt(), 1);
-        QCOMPARE(kept[0].value("headers").toString(), QStringLiteral(R"({"Accept":"application/json"})"));
-        QCOMPARE(kept[1].value("body").toString(), QStringLiteral(R"({"client_request_id":"c-2"})"));
-        QCOMPARE(kept[2].value("idempotency_key").toString(), QStringLiteral("key-3"));
+        QCOMPARE(texts("SELECT id FROM offline_queue WHERE shop_id = 'shop-a' ORDER BY id", "id"),
+                 QStringList({"2", "3", "5", "6", "7", "9"}));
+        // The survivor keeps its own priority and headers.
+        const QVariantMap survivor = rows("SELECT * FROM offline_queue WHERE id = 2").at(0);
+        QCOMPARE(survivor.value("priority").toInt(), 1);
+        QCOMPARE(survivor.value("headers").toString(), QStringLiteral(R"({"Accept":"application/json"})"));
         QCOMPARE(count("SELECT COUNT(*) FROM offline_queue WHERE shop_id = 'shop-b'"), 2);
 
         DatabaseHelper::instance().closeDatabase(); // without a shop every row is compared
         queue().initialize();
         queue().enqueue("POST", "/sales/", sale, Json::object(), 100, 10, QStringLiteral("key-x"), "shop-a");
+        queue().enqueue("POST", "/sales/", sale, Json::object(), 100, 10, QStringLiteral("key-x"), "shop-b");
         queue().enqueue("POST", "/sales/", sale, Json::object(), 100, 10, QStringLiteral("key-y"), "shop-b");
         queue().deduplicateQueue();
-        QCOMPARE(texts("SELECT idempotency_key FROM offline_queue", "idempotency_key"), QStringList({"key-y"}));
+        QCOMPARE(texts("SELECT shop_id || ' ' || idempotency_key AS row FROM offline_queue ORDER BY id", "row"),
+                 QStringList({"shop-b key-x", "shop-b key-y"}));
     }
 
     void signInRequestsAreCleared()

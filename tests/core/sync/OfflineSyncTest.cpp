@@ -293,6 +293,54 @@ private Q_SLOTS:
         QVERIFY(!DatabaseHelper::instance().getSale("local-1"));
     }
 
+    void equalWritesAreSentOncePerKey_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("firstKey"); // empty: none
+        QTest::addColumn<QString>("secondKey");
+        QTest::addColumn<QString>("secondShop"); // empty: the signed-in shop
+        QTest::addColumn<QStringList>("sentKeys");
+        QTest::newRow("two equal payments, each with its key")
+            << "POST" << "pay-1" << "pay-2" << "" << QStringList{"pay-1", "pay-2"};
+        QTest::newRow("one payment queued twice") << "POST" << "pay-1" << "pay-1" << "" << QStringList{"pay-1"};
+        QTest::newRow("one removal queued twice, without a key") << "DELETE" << "" << "" << "" << QStringList{""};
+        QTest::newRow("another shop's copy") << "POST" << "pay-1" << "pay-1" << "other-shop" << QStringList{"pay-1"};
+    }
+    void equalWritesAreSentOncePerKey()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, firstKey);
+        QFETCH(QString, secondKey);
+        QFETCH(QString, secondShop);
+        QFETCH(QStringList, sentKeys);
+        SyncFixture fx;
+        auto &queue = OfflineQueueService::instance();
+        fx.net.backend.collection("/things/").add(Json{{"name", "old"}});
+        const bool post = method == QLatin1String("POST");
+        const QString path = post ? "/things/" : "/things/1/";
+        const std::optional<Json> body = post ? std::optional(Json{{"amount", -5000.0}}) : std::nullopt;
+        const auto keyOf = [](const QString &key) { return key.isEmpty() ? std::nullopt : std::optional(key); };
+        const auto shopOf = [](const QString &shop) { return shop.isEmpty() ? std::nullopt : std::optional(shop); };
+        queue.enqueue(method, path, body, Json::object(), 1, 3, keyOf(firstKey));
+        fx.store.clock().advance(std::chrono::seconds(1));
+        queue.enqueue(method, path, body, Json::object(), 1, 3, keyOf(secondKey), shopOf(secondShop));
+
+        fx.sync();
+
+        QStringList sent;
+        for (const RecordedRequest &request : fx.net.backend.requests(method, path))
+            sent << QString::fromUtf8(request.header("Idempotency-Key"));
+        QCOMPARE(sent, sentKeys);
+        QVERIFY(fx.pending().empty());
+        // Another shop's row waits, untouched, for its own shop's pass.
+        const auto left = DatabaseHelper::instance().database().query("SELECT shop_id, retry_count FROM offline_queue");
+        QCOMPARE(left.size(), size_t(secondShop.isEmpty() ? 0 : 1));
+        if (!left.empty()) {
+            QCOMPARE(left[0].value("shop_id").toString(), secondShop);
+            QCOMPARE(left[0].value("retry_count").toInt(), 0);
+        }
+    }
+
     void passStopsWhenTheShopChangesAndLeavesTheNewShopsRows()
     {
         SyncFixture fx;
