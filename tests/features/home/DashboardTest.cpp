@@ -22,6 +22,17 @@ QStringList rowTitles(PremiumDesktopDashboard *page)
     return titles;
 }
 
+// The texts of the page's labels that are on screen.
+QStringList visibleTexts(const QWidget *page)
+{
+    QStringList texts;
+    for (QLabel *label : page->findChildren<QLabel *>()) {
+        if (label->isVisible())
+            texts << label->text();
+    }
+    return texts;
+}
+
 } // namespace
 
 class DashboardTest : public QObject
@@ -129,12 +140,7 @@ private Q_SLOTS:
         QCOMPARE(page->recentSaleRows().size(), rows);
         QCOMPARE(page->recentSalesView(), rows ? QStringLiteral("sales") : QStringLiteral("empty"));
         if (!rows) {
-            QVERIFY(page->findChild<QLabel *>()); // the empty state's texts
-            QStringList texts;
-            for (QLabel *label : page->findChildren<QLabel *>()) {
-                if (label->isVisible())
-                    texts << label->text();
-            }
+            const QStringList texts = visibleTexts(page); // the empty state's texts
             QVERIFY(texts.contains(QStringLiteral("No sales yet")));
             QVERIFY(texts.contains(QStringLiteral("Start making sales to see them here")));
             return;
@@ -245,15 +251,57 @@ private Q_SLOTS:
         QVERIFY(inventory->findChild<DashboardStatsNote *>()->isVisible());
     }
 
-    void aFailedSaleListShowsNoError()
+    // A list that could not be loaded is no proof of a shop without sales.
+    void recentSalesNeverClaimNoSalesWhenTheyCannotBeLoaded_data()
     {
+        QTest::addColumn<int>("sales");         // the shop's sales on the backend
+        QTest::addColumn<bool>("firstLoadFails");
+        QTest::addColumn<bool>("reloadOffline"); // then refreshed with the backend unreachable
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("shownLine"); // empty: neither line
+        const QString none = QStringLiteral("No sales yet");
+        const QString unavailable = QStringLiteral("Recent sales unavailable offline");
+        QTest::newRow("loaded empty") << 0 << false << false << 0 << "empty" << none;
+        QTest::newRow("load failed with no sale") << 2 << true << false << 0 << "unavailable" << unavailable;
+        QTest::newRow("loaded empty, reload offline") << 0 << false << true << 0 << "unavailable" << unavailable;
+        QTest::newRow("sales held, reload offline") << 2 << false << true << 2 << "sales" << QString();
+    }
+    void recentSalesNeverClaimNoSalesWhenTheyCannotBeLoaded()
+    {
+        QFETCH(int, sales);
+        QFETCH(bool, firstLoadFails);
+        QFETCH(bool, reloadOffline);
         DashboardHarness h;
         const Json admin = h.addStaff(QStringLiteral("admin"));
-        h.backend.scriptOnce("GET", "/sales/", BackendReply::detail(500, "boom"));
+        for (int i = 0; i < sales; ++i)
+            h.addSale(admin, 100.0 * (i + 1), i + 1);
+        if (firstLoadFails)
+            h.backend.scriptOnce("GET", "/sales/", BackendReply::detail(500, "boom"));
         PremiumDesktopDashboard *page = h.signIn(admin);
         QVERIFY(page);
-        QVERIFY(h.sales().state().errorMessage);
-        QCOMPARE(page->recentSalesView(), QStringLiteral("empty"));
+        if (reloadOffline) {
+            h.backend.refuse();
+            DashboardHarness::press(page->refreshButton());
+            QTRY_VERIFY(!h.sales().state().isLoading && !h.stats().state().isLoading);
+        }
+        QCOMPARE(bool(h.sales().state().errorMessage), firstLoadFails || reloadOffline);
+
+        QFETCH(int, rows);
+        QFETCH(QString, view);
+        QFETCH(QString, shownLine);
+        const QStringList texts = visibleTexts(page);
+        for (const QString &line : {QStringLiteral("No sales yet"), QStringLiteral("Recent sales unavailable offline")})
+            QCOMPARE(texts.contains(line), line == shownLine);
+        QCOMPARE(texts.contains(QStringLiteral("Start making sales to see them here")),
+                 shownLine == QStringLiteral("No sales yet"));
+        QCOMPARE(page->recentSaleRows().size(), rows);
+        QCOMPARE(page->recentSalesView(), view);
+        // The failure's own text is never shown.
+        if (const std::optional<QString> error = h.sales().state().errorMessage) {
+            for (const QString &text : texts)
+                QVERIFY2(!text.contains(*error), qPrintable(text));
+        }
     }
 
     void quickActionsGoWhereTheyLead_data()

@@ -336,6 +336,12 @@ QWidget *PremiumDesktopDashboard::_buildRecentSalesCard()
     m_recentSales->addWidget(m_salesList);
     m_emptyState = _buildEmptyState();
     m_recentSales->addWidget(m_emptyState);
+    // A failed load proves nothing about the shop's sales.
+    auto *unavailable = textLabel(tr("Recent sales unavailable offline"), poppins(13, 400), textGrey, m_recentSales);
+    unavailable->setObjectName(QStringLiteral("recentSalesUnavailable"));
+    unavailable->setAlignment(Qt::AlignCenter);
+    m_unavailableState = unavailable;
+    m_recentSales->addWidget(m_unavailableState);
     column->addWidget(m_recentSales);
     return card;
 }
@@ -436,7 +442,7 @@ void PremiumDesktopDashboard::_updateRecentSales()
         return;
     }
     if (recent.isEmpty()) {
-        m_recentSales->setCurrentWidget(m_emptyState);
+        m_recentSales->setCurrentWidget(state.errorMessage ? m_unavailableState : m_emptyState);
         return;
     }
     // A reload that ends on the same sales keeps their rows.
@@ -498,7 +504,10 @@ QList<SaleListItem *> PremiumDesktopDashboard::recentSaleRows() const
 
 QString PremiumDesktopDashboard::recentSalesView() const
 {
-    if (m_recentSales->currentWidget() == m_loadingState)
+    const QWidget *shown = m_recentSales->currentWidget();
+    if (shown == m_loadingState)
         return QStringLiteral("loading");
-    return m_recentSales->currentWidget() == m_salesList ? QStringLiteral("sales") : QStringLiteral("empty");
+    if (shown == m_unavailableState)
+        return QStringLiteral("unavailable");
+    return shown == m_salesList ? QStringLiteral("sales") : QStringLiteral("empty");
 }

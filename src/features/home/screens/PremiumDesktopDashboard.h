@@ -42,7 +42,7 @@ public:
     DashboardStatsNote *statsNote() const { return m_statsNote; }
     home_detail::QuickActionButton *quickAction(const QString &label) const;
     QList<home_detail::SaleListItem *> recentSaleRows() const;
-    // "loading", "sales" or "empty".
+    // "loading", "sales", "empty" or "unavailable".
     QString recentSalesView() const;
     QWidget *viewAllButton() const { return m_viewAll; }
 
@@ -80,6 +80,7 @@ private:
     QWidget *m_salesList = nullptr;
     QVBoxLayout *m_salesRows = nullptr;
     QWidget *m_emptyState = nullptr;
+    QWidget *m_unavailableState = nullptr;
     QWidget *m_viewAll = nullptr;
     QList<SaleModel> m_shownSales;
 };
