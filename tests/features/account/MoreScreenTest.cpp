@@ -258,10 +258,40 @@ private Q_SLOTS:
         h.backend.releaseHeldRequests();
         QTRY_COMPARE(figure(screen, QStringLiteral("outstandingCard")).badge, QStringLiteral("-"));
         const Figure owed = figure(screen, QStringLiteral("outstandingCard"));
-        QCOMPARE(owed.value, QStringLiteral("UGX 0"));
+        QCOMPARE(owed.value, QStringLiteral("—"));
         QVERIFY(!owed.positive);
         QCOMPARE(owed.accent, amber);
         QTRY_COMPARE(figure(screen, QStringLiteral("productsCard")).value, QStringLiteral("0"));
+    }
+
+    // Creditors who owe, but none can be read: the total is unknown, not nil.
+    void anOutstandingTotalThatCannotBeLoadedShowsADash_data()
+    {
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("the customer book fails") << false;
+        QTest::newRow("the backend is unreachable") << true;
+    }
+    void anOutstandingTotalThatCannotBeLoadedShowsADash()
+    {
+        QFETCH(bool, offline);
+        AccountHarness h;
+        installCustomerRoutes(h.backend);
+        installDashboardRoutes(h.backend);
+        addCustomer(h.backend, {{"name", "Jo"}, {"current_credit", "5000.00"}});
+        h.signIn(QStringLiteral("admin"));
+        if (offline)
+            h.backend.refuse();
+        else
+            h.backend.scriptAlways(Get, CustomersPath, BackendReply::detail(500, "boom"));
+        PremiumDesktopMoreScreen *screen = openMore(h);
+        QTRY_COMPARE(figure(screen, QStringLiteral("outstandingCard")).badge, QStringLiteral("-"));
+        const Figure owed = figure(screen, QStringLiteral("outstandingCard"));
+        QCOMPARE(owed.value, QStringLiteral("—"));
+        QVERIFY(!owed.positive);
+        QCOMPARE(owed.accent, amber);
+        QTRY_VERIFY(figure(screen, QStringLiteral("productsCard")).value != QStringLiteral("..."));
+        // The day's figures go by their own load: real zeros here, dashes offline.
+        QCOMPARE(figure(screen, QStringLiteral("productsCard")).value, QString::fromUtf8(offline ? "—" : "0"));
     }
 
     void signOutEndsOnSignInEvenWithTheBackendUnreachable_data()

@@ -713,7 +713,7 @@ void PremiumDesktopMoreScreen::_updateQuickStats()
 
     const AsyncValue<QList<CustomerModel>> &creditors = m_creditors.value();
     if (creditors.hasError()) {
-        m_statCards[3]->setFigure(Formatters::currency(0), QStringLiteral("-"), false, amber);
+        m_statCards[3]->setFigure(DashboardStatsNote::unknownFigure(), QStringLiteral("-"), false, amber);
     } else if (!creditors.hasValue()) {
         m_statCards[3]->setFigure(QStringLiteral("..."), tr("Loading"), false, amber);
     } else {

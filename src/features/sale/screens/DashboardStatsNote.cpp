@@ -20,5 +20,10 @@ void DashboardStatsNote::follow(const DashboardStats &stats)
 
 QString DashboardStatsNote::figure(const DashboardStats &stats, const QString &text)
 {
-    return stats.figuresKnown() ? text : QStringLiteral("—");
+    return stats.figuresKnown() ? text : unknownFigure();
+}
+
+QString DashboardStatsNote::unknownFigure()
+{
+    return QStringLiteral("—");
 }

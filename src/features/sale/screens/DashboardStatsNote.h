@@ -17,4 +17,6 @@ public:
 
     // The text of one figure, or a dash when no figures are known.
     static QString figure(const DashboardStats &stats, const QString &text);
+    // What a figure that could not be had shows.
+    static QString unknownFigure();
 };
