@@ -51,18 +51,35 @@ bool isBlank(const QVariant &column)
     return column.isNull() || column.toString().isEmpty();
 }
 
-// A 401 that reaches the caller was not cured by a refresh: the session is over.
-bool endedTheSession(const std::exception_ptr &failure)
+// The status of the reply a failure carries, if any.
+std::optional<int> statusOf(const std::exception_ptr &failure)
 {
     if (!failure)
-        return false;
+        return std::nullopt;
     try {
         std::rethrow_exception(failure);
     } catch (const TransportFailure &transport) {
-        return transport.statusCode() == 401;
+        return transport.statusCode();
     } catch (...) {
     }
-    return false;
+    return std::nullopt;
+}
+
+// A 401 that reaches the caller was not cured by a refresh: the session is over.
+bool endedTheSession(const std::exception_ptr &failure)
+{
+    return statusOf(failure) == 401;
+}
+
+// A replayed DELETE answered 404 or 410 finds its record gone: an earlier
+// send of it succeeded (its reply lost) or the record was removed otherwise.
+// Either way it has done what it asked, and sending it again never succeeds.
+bool removalIsDone(const QString &upperMethod, const std::exception_ptr &failure)
+{
+    if (upperMethod != QLatin1String("DELETE"))
+        return false;
+    const std::optional<int> status = statusOf(failure);
+    return status == 404 || status == 410;
 }
 
 // An archived row's stored headers: none when blank, else a JSON object.
@@ -329,6 +346,10 @@ QCoro::Task<OfflineSyncService::Next> OfflineSyncService::replayOne(const Queued
         co_return Next::Stop;
 
     OfflineQueueService &queue = OfflineQueueService::instance();
+    if (removalIsDone(request.method.toUpper(), failure)) {
+        queue.markAsProcessed(request.id);
+        co_return Next::Continue;
+    }
     if (response) {
         try {
             _applySuccessfulResponse(request, *response);
@@ -449,6 +470,11 @@ QCoro::Task<OfflineSyncService::Next> OfflineSyncService::retryArchived(const QV
         co_return Next::Continue;
     if (!isOpen(store) || endedTheSession(failure))
         co_return Next::Stop;
+    if (removalIsDone(method, failure)) {
+        DatabaseHelper::instance().deleteFailedRequest(id);
+        m_archiveSchedule.remove(id);
+        co_return Next::Continue;
+    }
     m_archiveSchedule.insert(id, now.addSecs(60 * archivePauseMinutes(row.value("retry_count").toLongLong())));
     co_return Next::Continue;
 }

@@ -433,6 +433,73 @@ private Q_SLOTS:
         QVERIFY(fx.pending().empty());
     }
 
+    void removalOfAGoneRecordIsDone_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("fromArchive");
+        QTest::addColumn<QString>("failure"); // the text a failed replay keeps; empty: the request is done
+        QTest::newRow("queued DELETE answered 404") << "DELETE" << 404 << false << "";
+        QTest::newRow("queued DELETE answered 410") << "DELETE" << 410 << false << "";
+        QTest::newRow("queued DELETE answered 500")
+            << "DELETE" << 500 << false << "TransportFailure: Server error. Please try again later.";
+        QTest::newRow("queued POST answered 404")
+            << "POST" << 404 << false << "TransportFailure: Resource not found.";
+        QTest::newRow("archived DELETE answered 404") << "DELETE" << 404 << true << "";
+        QTest::newRow("archived DELETE answered 410") << "DELETE" << 410 << true << "";
+        QTest::newRow("archived POST answered 404")
+            << "POST" << 404 << true << "TransportFailure: Resource not found.";
+    }
+    void removalOfAGoneRecordIsDone()
+    {
+        QFETCH(QString, method);
+        QFETCH(int, status);
+        QFETCH(bool, fromArchive);
+        QFETCH(QString, failure);
+        SyncFixture fx;
+        const QString path = "/things/7/";
+        fx.net.backend.scriptAlways(method, path, BackendReply::detail(status, "Not found."));
+        auto &helper = DatabaseHelper::instance();
+        auto &sync = OfflineSyncService::instance();
+        const bool done = failure.isEmpty();
+
+        if (fromArchive) {
+            DatabaseHelper::FailedRequest archived;
+            archived.method = method;
+            archived.url = path;
+            if (method == QLatin1String("POST"))
+                archived.body = R"({"note":"x"})";
+            archived.createdAt = Clock::nowMs();
+            archived.failureReason = "Resource not found.";
+            helper.addFailedRequest(archived);
+            sync.initialize(fx.net.client(), fx.net.secureStorage());
+            testing::await(sync._retryArchivedRequests());
+            QCOMPARE(fx.net.backend.requestCount(method, path), 1);
+            QCOMPARE(helper.getFailedRequests().size(), size_t(done ? 0 : 1));
+            QVERIFY(fx.pending().empty());
+            return;
+        }
+
+        // One retry allowed: a failure counts on the first pass and archives on the second.
+        const std::optional<Json> body =
+            method == QLatin1String("POST") ? std::optional(Json{{"note", "x"}}) : std::nullopt;
+        OfflineQueueService::instance().enqueue(method, path, body, Json::object(), 0, 1);
+        fx.sync();
+        const auto afterFirst = fx.pending();
+        QCOMPARE(afterFirst.size(), size_t(done ? 0 : 1));
+        if (!done) {
+            QCOMPARE(afterFirst[0].retryCount, 1);
+            QCOMPARE(afterFirst[0].errorMessage, std::optional(failure));
+        }
+        fx.sync();
+        QCOMPARE(fx.net.backend.requestCount(method, path), done ? 1 : 2);
+        QVERIFY(fx.pending().empty());
+        QStringList reasons;
+        for (const QVariantMap &row : helper.getFailedRequests())
+            reasons << row.value("failure_reason").toString();
+        QCOMPARE(reasons, done ? QStringList() : QStringList{failure});
+    }
+
     void changeToNoneStartsNothing()
     {
         SyncFixture fx;
