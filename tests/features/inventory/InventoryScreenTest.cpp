@@ -358,15 +358,48 @@ private Q_SLOTS:
         QVERIFY(dialog->doneButton());
         QVERIFY(dialog->doneButton()->variant() == (reloads ? ButtonVariant::primary : ButtonVariant::danger));
         QTRY_COMPARE(f.fx.backend.requestCount("GET", "/products/"), listLoads + (reloads ? 1 : 0));
-        QCOMPARE(f.fx.backend.requestCount("GET", "/sales/dashboard-stats/"), 1);
+        QTRY_COMPARE(f.fx.backend.requestCount("GET", "/sales/dashboard-stats/"), reloads ? 2 : 1);
 
         QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
         QTRY_VERIFY(!importDialogOf(screen));
         QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), listLoads + (reloads ? 1 : 0));
     }
 
-    // A sign-out drops the product list while the upload runs: the finished
-    // import must leave the dropped list alone.
+    void theHeaderCountsTheProductsAnImportAdded()
+    {
+        InventoryFixture f;
+        f.seedProducts(5);
+        FakeFilePicker picker;
+        QTemporaryDir folder;
+        const QString path = folder.filePath("products.xlsx");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1024, 'x'));
+        file.close();
+        picker.answers = {path};
+        f.fx.backend.scriptOnce("POST", "/products/import-excel/",
+                                BackendReply::json(200, {{"data", {{"created", 2}, {"updated", 0}}}}).held());
+        auto *screen = f.show<PremiumDesktopInventoryScreen>();
+        QTRY_COMPARE(cardsOf(screen).size(), 5);
+        QTRY_COMPARE(screen->productCountText(), QStringLiteral("5 products"));
+
+        QTest::mouseClick(screen->importButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.fx.backend.heldRequestCount(), 1);
+        // The backend adds the spreadsheet's rows before it answers.
+        for (const std::string number : {"6", "7"}) {
+            f.productStore().add({{"product_code", "P" + number},
+                                  {"name", "Product " + number},
+                                  {"selling_price", "1000.00"},
+                                  {"quantity", 50}});
+        }
+        f.fx.backend.releaseHeldRequests();
+        QTRY_COMPARE(importDialogOf(screen)->titleText(), QStringLiteral("Import Complete"));
+        QTRY_COMPARE(cardsOf(screen).size(), 7);
+        QTRY_COMPARE(screen->productCountText(), QStringLiteral("7 products"));
+    }
+
+    // A sign-out drops the product list and the figures while the upload
+    // runs: the finished import must leave the dropped holders alone.
     void anImportFinishingAfterSignOutLeavesTheDroppedListAlone()
     {
         InventoryFixture f;
@@ -389,15 +422,19 @@ private Q_SLOTS:
 
         // As at sign-out: the page goes, then the shop's holders.
         QPointer<ProductListNotifier> dropped(&f.list());
+        QPointer<DashboardStatsNotifier> droppedStats(&f.fx.container.read(dashboardStatsProvider));
         delete screen;
         f.fx.container.dropShopData();
-        QTRY_VERIFY(!dropped);
+        QTRY_VERIFY(!dropped && !droppedStats);
         const int listLoads = f.fx.backend.requestCount("GET", "/products/");
+        const int statsLoads = f.fx.backend.requestCount("GET", "/sales/dashboard-stats/");
 
         f.fx.backend.releaseHeldRequests();
         QTRY_COMPARE(dialog->titleText(), QStringLiteral("Import Complete"));
         QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), listLoads);
+        QCOMPARE(f.fx.backend.requestCount("GET", "/sales/dashboard-stats/"), statsLoads);
         QVERIFY(!f.fx.container.exists(productListProvider));
+        QVERIFY(!f.fx.container.exists(dashboardStatsProvider));
     }
 
     void cancellingTheFileDialogImportsNothing()

@@ -296,8 +296,10 @@ QCoro::Task<> PremiumDesktopInventoryScreen::_showImportExcelDialog()
     m_importProgress = progress;
     (new ImportExcelDialog(this, progress))->open();
 
-    // The list outlives the screen, but a sign-out during the upload drops it.
+    // The list and the figures outlive the screen, but a sign-out during the
+    // upload drops them.
     QPointer<ProductListNotifier> list(&m_list);
+    QPointer<DashboardStatsNotifier> stats(&m_stats);
     ProductService &products = m_products;
     // Named before the await: GCC 12 destroys a temporary built inside it twice.
     QString file = *path;
@@ -307,6 +309,9 @@ QCoro::Task<> PremiumDesktopInventoryScreen::_showImportExcelDialog()
         if (json::member(result, "success") == Json(true)) {
             if (list)
                 list->loadProducts();
+            // The header counts the products from the figures, not the list.
+            if (stats)
+                stats->fetchStats();
             progress->setResult(result);
         } else {
             const std::optional<QString> message = json::optString(result, "message");
