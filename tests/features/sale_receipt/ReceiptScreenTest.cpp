@@ -24,6 +24,9 @@
 #include <QToolButton>
 #include <QUrlQuery>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 // The texts of the receipt card's labels, top to bottom.
@@ -87,6 +90,53 @@ Json withLines(int count)
                              {"subtotal", 10.0}, {"discount_amount", 0.0}, {"total_price", 10.0}});
     receipt["items"] = lines;
     return receipt;
+}
+
+// The sample receipt with texts too long for a line of the roll: a shop name
+// of 40 letters, a long address, a product name of 60 letters, another of one
+// word longer than a line, and a long customer name.
+Json withLongTexts()
+{
+    Json receipt = sampleReceipt();
+    receipt["shopName"] = "Kisenyi Corner Shop and General Supplies";
+    receipt["shopAddress"] = "Plot 14, Nakivubo Place, Kisenyi Road, Kampala, Uganda";
+    receipt["customerName"] = "Bartholomew Ssebunya-Nakamya, Kireka Trading Ltd";
+    receipt["items"][0]["product_name"] = "Premium Long Grain Basmati Rice Imported Family Pack of 25kg";
+    receipt["items"][1]["product_name"] = "Supercalifragilisticexpialidociouslavenderbarsoap";
+    return receipt;
+}
+
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+
+// The words of a one-page PDF with their boxes in points, and the page's size.
+std::pair<QList<PdfWord>, QSizeF> pdfWords(const QString &pdf)
+{
+    const QString xhtml = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.-]+)\" yMin=\"([\\d.-]+)\" xMax=\"([\\d.-]+)\" yMax=\"([\\d.-]+)\">([^<]*)</word>"));
+    const QRegularExpressionMatch size = page.match(xhtml);
+    QList<PdfWord> words;
+    for (const QRegularExpressionMatch &match : word.globalMatch(xhtml)) {
+        words.append({match.captured(5), QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                                                QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()))});
+    }
+    return {words, QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble())};
+}
+
+// The box of the first word with the text; with `line`, of the first one on
+// the same line as that box.
+std::optional<QRectF> boxOf(const QList<PdfWord> &words, const QString &text, const std::optional<QRectF> &line = {})
+{
+    for (const PdfWord &word : words) {
+        if (word.text == text && (!line || qAbs(word.box.center().y() - line->center().y()) < line->height() / 2))
+            return word.box;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -323,6 +373,62 @@ private Q_SLOTS:
         }
         QCOMPARE(text.mid(at).trimmed(), QString());
         QVERIFY(!text.contains(QStringLiteral("Deliver")));
+    }
+
+    void longTextsPrintWholeOnFurtherLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("shop name") << "KISENYI CORNER SHOP AND GENERAL SUPPLIES";
+        QTest::newRow("address") << "Plot 14, Nakivubo Place, Kisenyi Road, Kampala, Uganda";
+        QTest::newRow("customer") << "Bartholomew Ssebunya-Nakamya, Kireka Trading Ltd";
+        QTest::newRow("product") << "Premium Long Grain Basmati Rice Imported Family Pack of 25kg";
+        QTest::newRow("one long word") << "Supercalifragilisticexpialidociouslavenderbarsoap";
+        QTest::newRow("footer below it all") << "Come again!";
+    }
+
+    void longTextsPrintWholeOnFurtherLines()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        // In painting order, with the line breaks and spaces taken out.
+        QString painted = run(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-raw"), writePdf(receiptModel(withLongTexts()), dir), QStringLiteral("-")});
+        painted.remove(QRegularExpression(QStringLiteral("\\s")));
+        QVERIFY2(painted.contains(text.remove(QLatin1Char(' '))), qPrintable(painted));
+        QVERIFY(!painted.contains(QChar(0x2026)));
+    }
+
+    void aWrappedNameKeepsItsAmountOnItsFirstLineAndOverlapsNothing()
+    {
+        QTemporaryDir dir;
+        const auto [words, page] = pdfWords(writePdf(receiptModel(withLongTexts()), dir));
+        const std::optional<QRectF> first = boxOf(words, QStringLiteral("Premium"));
+        QVERIFY(first);
+        const std::optional<QRectF> amount = boxOf(words, QStringLiteral("7,500"), first);
+        const std::optional<QRectF> currency = boxOf(words, QStringLiteral("UGX"), first);
+        QVERIFY2(amount && currency, "the amount is not on the first line of the name");
+        qreal lastTop = first->top();
+        const QString name = QStringLiteral("Premium Long Grain Basmati Rice Imported Family Pack of 25kg");
+        for (const QString &part : name.split(QLatin1Char(' '))) {
+            const std::optional<QRectF> box = boxOf(words, part);
+            QVERIFY2(box, qPrintable(part));
+            QVERIFY2(box->right() < currency->left(), qPrintable(part));
+            lastTop = box->top();
+        }
+        QVERIFY2(lastTop > first->bottom(), "the name did not wrap");
+
+        // A word's box spans the font's whole ascent and descent, taller than
+        // a line of the roll; the middle of one must meet no other.
+        const auto middle = [](const QRectF &box) {
+            return box.adjusted(0.5, 0.15 * box.height(), -0.5, -0.15 * box.height());
+        };
+        const QRectF inside(QPointF(0, 0), page);
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            QVERIFY2(inside.contains(words.at(i).box), qPrintable(words.at(i).text));
+            for (qsizetype j = i + 1; j < words.size(); ++j)
+                QVERIFY2(!middle(words.at(i).box).intersects(middle(words.at(j).box)),
+                         qPrintable(words.at(i).text + QStringLiteral(" / ") + words.at(j).text));
+        }
     }
 
     void printingPicksThePaperFromThePreference_data()

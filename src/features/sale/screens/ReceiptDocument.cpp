@@ -6,8 +6,15 @@
 #include "features/sale/models/ReceiptModel.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -16,9 +23,10 @@ constexpr qreal rollWidthMm = 80;
 constexpr qreal pageWidth = rollWidthMm * pointsPerMm;
 constexpr qreal margin = 5 * pointsPerMm;
 constexpr qreal contentWidth = pageWidth - 2 * margin;
-// Every line is this many times its font size high, so the measuring pass
-// needs no font and the painted page never outgrows it.
+// Every line is this many times its font size high.
 constexpr qreal lineFactor = 1.25;
+// The least space between a row's label and its value.
+constexpr qreal pairSpacing = 4;
 constexpr QColor labelGrey = AppColors::grey700;
 constexpr QColor discountGreen = AppColors::green500;
 
@@ -42,77 +50,177 @@ QStringList footerLines(const ReceiptModel &receipt)
     return receipt.footerMessage->split(QLatin1Char('\n'));
 }
 
-// Walks the page from top to bottom; paints only when given a painter, so
-// the same walk measures the page and paints it.
+// Texts are measured at 72 dots per inch, where a pixel is a point as in the
+// painter PrintDocument sets up; a text's advance in points is the same on
+// every device, so a line measured here fits when painted.
+const QPaintDevice *pointDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(qRound(72 / 0.0254));
+        image.setDotsPerMeterY(qRound(72 / 0.0254));
+        return image;
+    }();
+    return &device;
+}
+
+QFont rollFont(qreal points, int weight)
+{
+    QFont font;
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Weight(weight));
+    font.setFamily(AppTypography::fontFamily());
+    return font;
+}
+
+// The text broken into lines no wider than `width`: at spaces, or anywhere
+// in a word longer than a line. The spaces at a break are dropped.
+QStringList wrapped(const QString &text, const QFontMetricsF &metrics, qreal width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return {text};
+    const QChar space = QLatin1Char(' ');
+    QStringList lines;
+    qsizetype start = 0;
+    const auto fitsUpTo = [&](qsizetype end) {
+        return metrics.horizontalAdvance(text.mid(start, end - start)) <= width;
+    };
+    while (start < text.size() && text.at(start) == space)
+        ++start;
+    while (start < text.size()) {
+        if (fitsUpTo(text.size())) {
+            lines << text.mid(start);
+            break;
+        }
+        qsizetype end = start;
+        for (qsizetype at = text.indexOf(space, start); at >= 0 && fitsUpTo(at); at = text.indexOf(space, at + 1))
+            end = at;
+        if (end == start) {
+            // The word does not fit on a line of its own: as many characters as fit, at least one.
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+            characters.setPosition(start);
+            end = characters.toNextBoundary();
+            for (qsizetype next = characters.toNextBoundary(); next > 0 && fitsUpTo(next); next = characters.toNextBoundary())
+                end = next;
+        }
+        QString line = text.mid(start, end - start);
+        while (line.endsWith(space))
+            line.chop(1);
+        lines << line;
+        start = end;
+        while (start < text.size() && text.at(start) == space)
+            ++start;
+    }
+    return lines;
+}
+
+// Lays the page out from top to bottom once, breaking long texts onto further
+// lines; the page is as tall as the result and painting replays it.
 class RollLayout
 {
 public:
-    explicit RollLayout(QPainter *painter) : m_painter(painter) {}
-
     qreal height() const { return m_y; }
 
     void gap(qreal points) { m_y += points; }
 
     void divider()
     {
-        if (m_painter) {
-            m_painter->setPen(QPen(AppColors::grey400, 0.5));
-            m_painter->drawLine(QPointF(margin, m_y), QPointF(margin + contentWidth, m_y));
-        }
+        m_pieces.push_back({.box = QRectF(margin, m_y, contentWidth, 0)});
         m_y += 0.5;
     }
 
     void centred(const QString &text, qreal size, int weight = QFont::Normal)
     {
-        line(text, {}, size, weight, weight, Qt::black, Qt::black, Qt::AlignHCenter);
+        advance(place(text, margin, contentWidth, size, weight, Qt::black, Qt::AlignHCenter), size);
     }
 
     void left(const QString &text, qreal size, const QColor &color = Qt::black, int weight = QFont::Normal)
     {
-        line(text, {}, size, weight, weight, color, color, Qt::AlignLeft);
+        advance(place(text, margin, contentWidth, size, weight, color, Qt::AlignLeft), size);
     }
 
-    // The label at the left, the value whole at the right end; the label is
-    // cut with an ellipsis when both do not fit.
+    // The label at the left and the value at the right end, on one line when
+    // both fit. Otherwise the narrower one keeps its width, up to half the
+    // line, and each wraps in its own column, both starting on the first line.
     void pair(const QString &label, const QString &value, qreal size, int labelWeight, const QColor &labelColor)
     {
-        line(label, value, size, labelWeight, QFont::Bold, labelColor, Qt::black, Qt::AlignLeft);
+        const qreal labelWidth = metrics(size, labelWeight).horizontalAdvance(label);
+        const qreal valueWidth = metrics(size, QFont::Bold).horizontalAdvance(value);
+        qreal valueColumn = valueWidth;
+        if (labelWidth + pairSpacing + valueWidth > contentWidth) {
+            const qreal half = (contentWidth - pairSpacing) / 2;
+            valueColumn = valueWidth <= labelWidth ? qMin(valueWidth, half)
+                                                   : qMax(contentWidth - pairSpacing - labelWidth, half);
+        }
+        const qreal labelColumn = contentWidth - pairSpacing - valueColumn;
+        const int labelLines = place(label, margin, labelColumn, size, labelWeight, labelColor, Qt::AlignLeft);
+        const int valueLines =
+            place(value, margin + contentWidth - valueColumn, valueColumn, size, QFont::Bold, Qt::black, Qt::AlignRight);
+        advance(qMax(labelLines, valueLines), size);
+    }
+
+    void paint(QPainter &painter) const
+    {
+        for (const Piece &piece : m_pieces) {
+            if (piece.text.isNull()) {
+                painter.setPen(QPen(AppColors::grey400, 0.5));
+                painter.drawLine(piece.box.topLeft(), piece.box.topRight());
+                continue;
+            }
+            QFont font = PrintDocument::font(painter, piece.size, piece.weight);
+            font.setFamily(AppTypography::fontFamily());
+            painter.setFont(font);
+            painter.setPen(piece.color);
+            painter.drawText(piece.box, piece.alignment | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                             piece.text);
+        }
     }
 
 private:
-    void line(const QString &text, const QString &value, qreal size, int weight, int valueWeight,
-              const QColor &color, const QColor &valueColor, Qt::Alignment alignment)
+    // A line of text in its box, or a divider along the top of its box when
+    // the text is null.
+    struct Piece
     {
+        QRectF box;
+        QString text;
+        qreal size = 0;
+        int weight = QFont::Normal;
+        QColor color;
+        Qt::Alignment alignment;
+    };
+
+    void advance(int lines, qreal size) { m_y += lines * size * lineFactor; }
+
+    // Places the text's lines in a column from the current top; gives how
+    // many lines it takes (an empty text takes one).
+    int place(const QString &text, qreal x, qreal width, qreal size, int weight, const QColor &color,
+              Qt::Alignment alignment)
+    {
+        const QStringList lines = wrapped(text, metrics(size, weight), width);
         const qreal height = size * lineFactor;
-        if (m_painter) {
-            qreal free = contentWidth;
-            if (!value.isEmpty()) {
-                const QFont valueFont = font(size, valueWeight);
-                m_painter->setFont(valueFont);
-                m_painter->setPen(valueColor);
-                m_painter->drawText(QRectF(margin, m_y, contentWidth, height),
-                                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, value);
-                free -= QFontMetricsF(valueFont, m_painter->device()).horizontalAdvance(value) + 4;
-            }
-            const QFont textFont = font(size, weight);
-            m_painter->setFont(textFont);
-            m_painter->setPen(color);
-            const QString shown =
-                QFontMetricsF(textFont, m_painter->device()).elidedText(text, Qt::ElideRight, qMax<qreal>(free, 0));
-            m_painter->drawText(QRectF(margin, m_y, contentWidth, height),
-                                alignment | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!lines.at(i).isEmpty())
+                m_pieces.push_back({.box = QRectF(x, m_y + i * height, width, height),
+                                    .text = lines.at(i),
+                                    .size = size,
+                                    .weight = weight,
+                                    .color = color,
+                                    .alignment = alignment});
         }
-        m_y += height;
+        return qMax(1, int(lines.size()));
     }
 
-    QFont font(qreal size, int weight) const
+    const QFontMetricsF &metrics(qreal size, int weight)
     {
-        QFont font = PrintDocument::font(*m_painter, size, weight);
-        font.setFamily(AppTypography::fontFamily());
-        return font;
+        const auto key = std::make_pair(size, weight);
+        auto found = m_metrics.find(key);
+        if (found == m_metrics.end())
+            found = m_metrics.emplace(key, QFontMetricsF(rollFont(size, weight), pointDevice())).first;
+        return found->second;
     }
 
-    QPainter *m_painter;
+    std::vector<Piece> m_pieces;
+    std::map<std::pair<qreal, int>, QFontMetricsF> m_metrics;
     qreal m_y = margin;
 };
 
@@ -195,18 +303,15 @@ namespace ReceiptDocument {
 
 PrintDocument roll(const ReceiptModel &receipt)
 {
-    RollLayout measure(nullptr);
-    layoutRoll(measure, receipt);
-    const qreal heightMm = (measure.height() + margin) / pointsPerMm;
+    const auto layout = std::make_shared<RollLayout>();
+    layoutRoll(*layout, receipt);
+    const qreal heightMm = (layout->height() + margin) / pointsPerMm;
 
     PrintDocument document;
     document.jobName = QStringLiteral("Receipt_") + receipt.receiptNumber;
     document.pageSize = QPageSize(QSizeF(rollWidthMm, heightMm), QPageSize::Millimeter,
                                   QStringLiteral("Receipt roll 80mm"), QPageSize::ExactMatch);
-    document.paintPage = [receipt](QPainter &painter, int) {
-        RollLayout layout(&painter);
-        layoutRoll(layout, receipt);
-    };
+    document.paintPage = [layout](QPainter &painter, int) { layout->paint(painter); };
     return document;
 }
 

@@ -11,8 +11,9 @@ struct ReceiptModel;
 // as tall as its content, and a plain text framed by 40-sign rules.
 namespace ReceiptDocument {
 
-// One 80 mm page with 5 mm margins, job name "Receipt_" and the number. The
-// page is sized by a layout pass that measures the content first.
+// One 80 mm page with 5 mm margins, job name "Receipt_" and the number. A
+// text too long for its line wraps onto further lines, and the page is as
+// tall as the laid-out content.
 PrintDocument roll(const ReceiptModel &receipt);
 
 // The text receipt; every line ends with a line feed.
