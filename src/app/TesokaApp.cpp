@@ -5,13 +5,18 @@
 #include "core/services/AuthSessionExpiredController.h"
 #include "core/services/OfflineSyncService.h"
 #include "core/services/SecureStorageService.h"
+#include "core/services/SessionGate.h"
 #include "core/theme/AppTheme.h"
 #include "core/utils/UncaughtErrors.h"
+#include "core/widgets/DesktopShellParts.h"
+#include "core/widgets/ModalOverlay.h"
 #include "features/auth/providers/AuthProviders.h"
 #include "routes/AppRoutes.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -26,6 +31,7 @@ TesokaApp::TesokaApp(ProviderContainer &container, StorageFactory storageFactory
     layout->setContentsMargins(0, 0, 0, 0);
     m_routerView = container.read(routerProvider).rootWidget();
     layout->addWidget(m_routerView);
+    connect(&container.read(sessionGateProvider), &SessionGate::closed, this, &TesokaApp::_closeSessionOverlays);
     // Until the first frame: an opaque page covers this view, which then gets no paint of its own.
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -61,6 +67,20 @@ void TesokaApp::_postFrame()
         connect(&authSessionExpiredController(), &AuthSessionExpiredController::sessionExpired, this,
                 [this] { runUnawaited(m_container.read(authProvider).forceLogout()); });
     m_postFrameDone = true;
+}
+
+// What is open over the pages belongs to the ending session and may hold its
+// data or pages: it closes as cancelled before they go.
+void TesokaApp::_closeSessionOverlays()
+{
+    ModalOverlay::dismissAll(this);
+    for (auto *sheet : findChildren<detail::QuickNavigationSheet *>(Qt::FindDirectChildrenOnly))
+        sheet->close();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    }
 }
 
 void TesokaApp::closeEvent(QCloseEvent *event)

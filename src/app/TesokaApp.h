@@ -13,7 +13,8 @@ class ProviderContainer;
 
 // The root view and the window: shows the router's pages, starts the offline
 // synchroniser after the first frame, signs out when the backend client
-// reports an expired session, and deletes the tokens when the window is
+// reports an expired session, closes every dialog and sheet open over the
+// pages when a session ends, and deletes the tokens when the window is
 // closed.
 class TesokaApp : public QWidget
 {
@@ -38,6 +39,7 @@ protected:
 
 private:
     void _postFrame();
+    void _closeSessionOverlays();
     QCoro::Task<> onWindowClose();
 
     ProviderContainer &m_container;

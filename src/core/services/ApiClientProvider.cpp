@@ -6,6 +6,7 @@
 #include "core/services/OfflineQueueInterceptor.h"
 #include "core/services/QtHttpTransport.h"
 #include "core/services/SecureStorageService.h"
+#include "core/services/SessionGate.h"
 #include "core/utils/AppDurations.h"
 
 std::unique_ptr<ApiClient> makeApiClient(ProviderContainer &container, std::shared_ptr<HttpTransport> transport)
@@ -16,7 +17,7 @@ std::unique_ptr<ApiClient> makeApiClient(ProviderContainer &container, std::shar
                                {{"Content-Type", "application/json"}, {"Accept", "application/json"}}};
     auto client = std::make_unique<ApiClient>(std::move(options), std::move(transport));
     auto &storage = container.read(secureStorageServiceProvider);
-    client->addInterceptor(std::make_shared<AuthInterceptor>(storage, *client));
+    client->addInterceptor(std::make_shared<AuthInterceptor>(storage, container.read(sessionGateProvider), *client));
     client->addInterceptor(std::make_shared<OfflineQueueInterceptor>(*client));
     client->addInterceptor(std::make_shared<ErrorInterceptor>());
     return client;

@@ -2,6 +2,7 @@
 
 #include "core/services/AuthSessionExpiredController.h"
 #include "core/services/SecureStorageService.h"
+#include "core/services/SessionGate.h"
 
 #include <QCoroSignal>
 #include <QUuid>
@@ -26,8 +27,8 @@ struct RefreshFailed
 
 } // namespace
 
-AuthInterceptor::AuthInterceptor(SecureStorageService &storage, const ApiClient &owner)
-    : m_storage(storage), m_owner(owner),
+AuthInterceptor::AuthInterceptor(SecureStorageService &storage, const SessionGate &gate, const ApiClient &owner)
+    : m_storage(storage), m_gate(gate), m_owner(owner),
       m_direct(ApiClient::Options{QUrl(), owner.timeouts(), {}}, owner.transport())
 {
 }
@@ -40,9 +41,17 @@ bool AuthInterceptor::isSignInCall(const QUrl &url)
     return std::any_of(paths.begin(), paths.end(), [&](const QString &p) { return path.contains(p); });
 }
 
+bool AuthInterceptor::isSignedOutCall(const QUrl &url)
+{
+    return isSignInCall(url) || url.path().contains(QLatin1String("/auth/reset-password"));
+}
+
 QCoro::Task<> AuthInterceptor::onRequest(ApiRequest &request)
 {
     if (m_owner.isOwnBackend(request.url)) {
+        if (!m_gate.isOpen() && !isSignedOutCall(request.url))
+            throw TransportFailure(TransportFailureKind::Cancelled, QStringLiteral("The session has ended"),
+                                   request.info());
         const auto token = co_await m_storage.getAccessToken();
         if (token && !token->isEmpty())
             request.setHeader("Authorization", bearer(*token));

@@ -6,22 +6,26 @@
 #include <QObject>
 
 class SecureStorageService;
+class SessionGate;
 
 // Puts the bearer token, the shop id and an idempotency key on requests to
 // our backend, and cures a 401 with one token refresh shared by every
-// request refused meanwhile.
+// request refused meanwhile. While the session gate is closed only the
+// signed-out calls may leave for our backend.
 class AuthInterceptor : public QObject, public Interceptor
 {
     Q_OBJECT
 public:
     // owner: the client this hook belongs to (its base address decides which
     // requests may carry the token).
-    AuthInterceptor(SecureStorageService &storage, const ApiClient &owner);
+    AuthInterceptor(SecureStorageService &storage, const SessionGate &gate, const ApiClient &owner);
 
     QCoro::Task<> onRequest(ApiRequest &request) override;
     QCoro::Task<ErrorOutcome> onError(const ApiRequest &request, TransportFailure failure) override;
 
     static bool isSignInCall(const QUrl &url);
+    // A call made while nobody is signed in: a sign-in call or a password reset.
+    static bool isSignedOutCall(const QUrl &url);
 
 Q_SIGNALS:
     // Emitted when a refresh ends; parked requests then try again.
@@ -34,6 +38,7 @@ private:
     QCoro::Task<> endSession();
 
     SecureStorageService &m_storage;
+    const SessionGate &m_gate;
     const ApiClient &m_owner;
     ApiClient m_direct; // no interceptors: the refresh call and re-sends
     bool m_refreshing = false;

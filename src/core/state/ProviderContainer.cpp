@@ -77,6 +77,10 @@ void ProviderContainer::dropShopData()
         const auto it = m_slots.find(key);
         if (it->second.scope != ProviderScope::ShopData)
             return false;
+        // The pages that watch it leave with the session: told of a change
+        // now, they would read the container again and build it anew.
+        if (it->second.holder)
+            QObject::disconnect(it->second.holder, &ProviderHolder::changed, nullptr, nullptr);
         // Pages leaving with the session are deleted later; so is their holder.
         (new DroppedObject(std::move(it->second.object)))->deleteLater();
         m_slots.erase(it);

@@ -202,8 +202,8 @@ public:
     // The sign-out hook: drops every holder of ProviderScope::ShopData, so the
     // next user, perhaps of another shop, reads holders built afresh. A dropped
     // holder is deleted on the next turn of the event loop, after the pages
-    // that still watch it. A holder of the App scope must not keep a
-    // reference to one of ShopData.
+    // that still watch it; it tells them of no change meanwhile. A holder of
+    // the App scope must not keep a reference to one of ShopData.
     void dropShopData();
 
 private:

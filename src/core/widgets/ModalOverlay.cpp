@@ -89,6 +89,18 @@ QList<ModalOverlay *> ModalOverlay::openOverlays(QWidget *context)
     return open;
 }
 
+void ModalOverlay::dismissAll(QWidget *context)
+{
+    // Closing one resumes whoever awaited it, which may close another.
+    QList<QPointer<ModalOverlay>> open;
+    for (ModalOverlay *overlay : openOverlays(context))
+        open.prepend(overlay);
+    for (const QPointer<ModalOverlay> &overlay : open) {
+        if (overlay)
+            overlay->done(noAnswer);
+    }
+}
+
 void ModalOverlay::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), scrim);

@@ -45,6 +45,8 @@ public:
 
     // The overlays open on context's window, the topmost last.
     static QList<ModalOverlay *> openOverlays(QWidget *context);
+    // Closes every overlay open on context's window with noAnswer, the topmost first.
+    static void dismissAll(QWidget *context);
 
 Q_SIGNALS:
     void finished(int result);

@@ -4,6 +4,7 @@
 #include "core/models/UserModel.h"
 #include "core/routing/AppRouter.h"
 #include "core/services/SecureStorageService.h"
+#include "core/services/SessionGate.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppIcons.h"
 #include "features/auth/providers/AuthProviders.h"
@@ -82,7 +83,7 @@ public:
         container.overrideWith(authProvider, [](ProviderContainer &c) {
             return std::make_unique<ScriptedAuthNotifier>(c.read(authServiceProvider),
                                                           c.read(secureStorageServiceProvider),
-                                                          [&c] { c.dropShopData(); });
+                                                          c.read(sessionGateProvider), [&c] { c.dropShopData(); });
         });
         // Let the start-up check over the empty store end before the test sets its state.
         auto &holder = auth();

@@ -147,6 +147,29 @@ private Q_SLOTS:
         QTRY_VERIFY(!dropped);
     }
 
+    // A page told of a change of a dropped holder would read the container
+    // again and build the holder anew for a session that has ended.
+    void aDroppedShopHolderTellsItsWatchersNothing()
+    {
+        ProviderContainer container;
+        CounterNotifier &shop = container.read(shopCounterProvider);
+        CounterNotifier &app = container.read(counterProvider);
+        int rereads = 0;
+        const auto reread = [&] {
+            ++rereads;
+            container.read(shopCounterProvider);
+        };
+        QObject::connect(&shop, &ProviderHolder::changed, reread);
+        QObject::connect(&app, &ProviderHolder::changed, [&] { ++rereads; });
+
+        container.dropShopData();
+        shop.increment();
+        app.increment();
+
+        QCOMPARE(rereads, 1); // the App holder's watcher only
+        QVERIFY(!container.exists(shopCounterProvider));
+    }
+
     void invalidateKeepsOldValueAndLatestFetchWins()
     {
         fetches = 0;

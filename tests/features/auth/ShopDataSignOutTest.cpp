@@ -1,4 +1,6 @@
 #include "AuthFixture.h"
+#include "core/services/ApiClientProvider.h"
+#include "core/utils/Exceptions.h"
 #include "features/purchases/providers/PurchaseProviders.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "features/shared/providers/CatalogueProviders.h"
@@ -110,6 +112,42 @@ private Q_SLOTS:
         QCOMPARE(heldShopData(h.container), QStringList());
         QCOMPARE(h.container.read(shopTallyProvider).state().value, 0);
         QCOMPARE(h.container.read(appTallyProvider).state().value, 1);
+    }
+
+    // Nothing left over from an ended session (a page not yet deleted, a
+    // holder's pending reload, a dialog) reaches the backend: until the next
+    // sign-in only the signed-out calls leave.
+    void anEndedSessionSendsNothingUntilTheNextSignIn_data() { signOutDropsShopDataAndKeepsTheRest_data(); }
+
+    void anEndedSessionSendsNothingUntilTheNextSignIn()
+    {
+        QFETCH(bool, forced);
+        AuthHarness h;
+        AuthNotifier &auth = h.notifier();
+        QTRY_COMPARE(auth.state(), AuthState::unauthenticated());
+        await(auth.login(fixture::shopUsername, fixture::username, fixture::password));
+        ApiClient &client = h.container.read(apiClientProvider);
+        await(forced ? auth.forceLogout() : auth.logout());
+        const auto sent = h.backend.requests().size();
+
+        try {
+            await(client.get(QStringLiteral("/auth/profile/")));
+            QFAIL("a request of the ended session was answered");
+        } catch (const TransportFailure &failure) {
+            QCOMPARE(failure.kind(), TransportFailureKind::Cancelled);
+        }
+        QCOMPARE(h.backend.requests().size(), sent);
+
+        try {
+            await(client.post(QStringLiteral("/auth/reset-password/"), Json{{"email", "ann@example.com"}}));
+        } catch (const TransportFailure &) {
+        }
+        QCOMPARE(h.backend.requests("POST", "/auth/reset-password/").size(), 1);
+
+        await(auth.login(fixture::shopUsername, fixture::username, fixture::password));
+        QVERIFY(isAuthenticated(auth.state()));
+        await(client.get(QStringLiteral("/auth/profile/")));
+        QCOMPARE(h.backend.requests("GET", "/auth/profile/").size(), 1);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "core/services/OfflineQueueService.h"
 #include "core/services/OfflineSyncService.h"
 #include "core/services/SecureStorageService.h"
+#include "core/services/SessionGate.h"
 #include "core/utils/AppDurations.h"
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Exceptions.h"
@@ -33,12 +34,21 @@ std::chrono::milliseconds sessionCheckLimit()
 
 } // namespace
 
-AuthNotifier::AuthNotifier(AuthService &authService, SecureStorageService &storage,
+AuthNotifier::AuthNotifier(AuthService &authService, SecureStorageService &storage, SessionGate &sessionGate,
                            std::function<void()> onSignedOut, QObject *parent)
     : StateNotifier<AuthState>(AuthState::initial(), parent), m_authService(authService), m_storage(storage),
-      m_onSignedOut(std::move(onSignedOut))
+      m_sessionGate(sessionGate), m_onSignedOut(std::move(onSignedOut))
 {
+    // The first watcher: the gate is open before a page of the new session asks for anything.
+    connect(this, &ProviderHolder::changed, this, &AuthNotifier::_openGateWhenSignedIn);
     _checkAuthStatus();
+}
+
+void AuthNotifier::_openGateWhenSignedIn()
+{
+    const auto signedIn = state().mapOrNull<bool>({.authenticated = [](const AuthState::Authenticated &) { return true; }});
+    if (signedIn)
+        m_sessionGate.open();
 }
 
 // --- start-up check
@@ -306,6 +316,7 @@ QCoro::Task<> AuthNotifier::forceLogout()
 // The per-shop offline values stay so the shop can sign in offline again.
 QCoro::Task<> AuthNotifier::_signOutLocally()
 {
+    m_sessionGate.close();
     DatabaseHelper::instance().closeDatabase();
     co_await m_storage.clearAuthData();
     try {

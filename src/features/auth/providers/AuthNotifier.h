@@ -11,19 +11,22 @@
 
 class AuthService;
 class SecureStorageService;
+class SessionGate;
 
 // Holds the one sign-in state and owns every change of it: the start-up
 // check of the stored sign-in, online and offline sign-in, registration,
 // sign-out, the shop's position and the clearing of an error. A sign-in
 // that opens a shop's store asks the synchroniser to replay its queue.
+// Every signed-in state opens the session gate; every sign-out closes it
+// first, before anything of the session goes.
 class AuthNotifier : public StateNotifier<AuthState>
 {
 public:
     // Starts the start-up check at once (state loading until it ends).
     // onSignedOut runs after every sign-out, forced or not, has ended the
     // session (the container's dropShopData in the app).
-    AuthNotifier(AuthService &authService, SecureStorageService &storage, std::function<void()> onSignedOut = {},
-                 QObject *parent = nullptr);
+    AuthNotifier(AuthService &authService, SecureStorageService &storage, SessionGate &sessionGate,
+                 std::function<void()> onSignedOut = {}, QObject *parent = nullptr);
 
     QCoro::Task<> login(QString shopUsername, QString username, QString password);
     // Creates the account and signs in; phoneNumber may be empty.
@@ -54,6 +57,7 @@ private:
     QCoro::Task<> _saveSession(const UserModel &user, const ShopModel &shop, const QString &accessToken,
                                const QString &refreshToken);
     QCoro::Task<> _signOutLocally();
+    void _openGateWhenSignedIn();
 
     static QString _hashPassword(const QString &password, const QString &shopId);
     static QString _legacyHashPassword(const QString &password, const QString &shopId);
@@ -61,5 +65,6 @@ private:
 
     AuthService &m_authService;
     SecureStorageService &m_storage;
+    SessionGate &m_sessionGate;
     std::function<void()> m_onSignedOut;
 };

@@ -1,0 +1,10 @@
+#include "core/services/SessionGate.h"
+
+void SessionGate::close()
+{
+    m_open = false;
+    Q_EMIT closed();
+}
+
+const Provider<SessionGate> sessionGateProvider("sessionGateProvider",
+                                                [](ProviderContainer &) { return std::make_unique<SessionGate>(); });

@@ -1,0 +1,294 @@
+#include "RouterProbe.h"
+#include "app/AppStartup.h"
+#include "app/TesokaApp.h"
+#include "core/routing/AppRouter.h"
+#include "core/services/ApiClientProvider.h"
+#include "core/utils/Exceptions.h"
+#include "core/utils/UncaughtErrors.h"
+#include "core/widgets/AppDialog.h"
+#include "core/widgets/CustomInput.h"
+#include "core/widgets/DesktopNavigationWrapper.h"
+#include "core/widgets/DesktopShellParts.h"
+#include "features/inventory/screens/BackOfficeListParts.h"
+#include "features/purchases/screens/PurchasesScreen.h"
+#include "features/purchases/screens/VoidPurchaseDialog.h"
+#include "features/shared/providers/CatalogueProviders.h"
+#include "features/suppliers/screens/SupplierFormDialog.h"
+#include "features/suppliers/screens/SuppliersScreen.h"
+#include "routes/AppRoutes.h"
+#include "support/Await.h"
+#include "support/DemoData.h"
+#include "support/FakeConnectivity.h"
+#include "support/ScopedStore.h"
+#include "support/SignedInBackend.h"
+#include "support/TestRunner.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// The app over the demo shop, signed in, in a 1280 x 720 window.
+struct SignedInApp
+{
+    SignedInApp()
+    {
+        seedDemoData(fx.backend);
+        // The start-up check finds the session valid, whenever its answer comes.
+        fx.backend.scriptOnce("POST", "/auth/verify/", BackendReply::json(200, Json::object()));
+        root = AppStartup::createRootView(fx.container, [s = fx.storage] { return s; });
+        app = qobject_cast<TesokaApp *>(root.get());
+        if (!app || !QTest::qWaitFor([this] { return routerLocation(fx.container) == QLatin1String("/home"); }))
+            qFatal("the app did not open signed in");
+        app->resize(1280, 720);
+        app->show();
+        if (!QTest::qWaitFor([this] { return app->isPostFrameDone(); }))
+            qFatal("the first frame did not come");
+    }
+
+    ~SignedInApp()
+    {
+        root.reset();
+        fx.backend.releaseHeldRequests();
+    }
+
+    void go(const QString &location) { fx.container.read(routerProvider).go(location); }
+
+    // As when the backend restarted: it knows neither the access token nor the refresh token any more.
+    void forgetTokens()
+    {
+        fx.backend.auth().expireAllAccessTokens();
+        fx.backend.auth().expireAllRefreshTokens();
+    }
+
+    // A request of the session meets the forgotten token and its refused refresh.
+    bool endSession()
+    {
+        forgetTokens();
+        try {
+            testing::await(fx.client().get(QStringLiteral("/units/")));
+        } catch (const TransportFailure &) {
+        }
+        return waitUntilSignedOut();
+    }
+
+    bool waitUntilSignedOut()
+    {
+        return QTest::qWaitFor([this] { return routerLocation(fx.container) == QLatin1String("/login"); });
+    }
+
+    // Lets the pages and holders of the ended session go, and gives what they
+    // might still send the time to reach the backend.
+    void letTheSessionGo()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        (void)QTest::qWaitFor([this] { return !requestsAfterTheRefusedRefresh().isEmpty(); }, 300);
+    }
+
+    // What reached the backend after the refused refresh.
+    QStringList requestsAfterTheRefusedRefresh() const
+    {
+        QStringList after;
+        bool refused = false;
+        for (const RecordedRequest &request : fx.backend.requests()) {
+            if (refused)
+                after << request.method + QLatin1Char(' ') + request.path;
+            if (request.path.endsWith(QLatin1String("/auth/token/refresh/")))
+                refused = true;
+        }
+        return refused ? after : QStringList{QStringLiteral("no refresh was asked for")};
+    }
+
+    template<class Page>
+    Page *page(const QString &location)
+    {
+        go(location);
+        return qobject_cast<Page *>(routerPage(fx.container));
+    }
+
+    ScopedStore store;
+    ScopedFakeConnectivity connectivity;
+    SignedInBackend fx;
+    std::unique_ptr<QWidget> root;
+    TesokaApp *app = nullptr;
+};
+
+// What the test opens over a page: the overlay and the button a user would press on it.
+struct Opened
+{
+    QPointer<QWidget> overlay;
+    QPointer<QAbstractButton> button;
+};
+using Opener = std::function<Opened(SignedInApp &)>;
+
+ModalOverlay *topOverlay(QWidget *window)
+{
+    const QList<ModalOverlay *> open = ModalOverlay::openOverlays(window);
+    return open.isEmpty() ? nullptr : open.last();
+}
+
+Opened dialogAction(AppDialog *dialog, const QString &action)
+{
+    return {dialog, dialog ? dialog->action(action) : nullptr};
+}
+
+// The entry of the first card of that name on the current page whose row menu offers it.
+AppDialog *chooseOnACard(SignedInApp &a, const char *cardName, const QString &entry)
+{
+    QWidget *page = routerPage(a.fx.container);
+    QAction *action = nullptr;
+    const auto offered = [&] {
+        for (QWidget *card : page->findChildren<QWidget *>(QLatin1String(cardName))) {
+            if ((action = card->findChild<backoffice_detail::RowMenuButton *>()->entry(entry)))
+                return true;
+        }
+        return false;
+    };
+    if (!page || !QTest::qWaitFor(offered))
+        return nullptr;
+    action->trigger();
+    return qobject_cast<AppDialog *>(topOverlay(a.app));
+}
+
+Opened addSupplierForm(SignedInApp &a)
+{
+    auto *screen = a.page<SuppliersScreen>(QStringLiteral("/supplier"));
+    screen->addButton()->click();
+    auto *form = qobject_cast<SupplierFormDialog *>(topOverlay(a.app));
+    if (form) {
+        form->nameInput()->setText(QStringLiteral("Gulu Traders"));
+        form->phoneInput()->setText(QStringLiteral("+256 700 111222"));
+    }
+    return dialogAction(form, QStringLiteral("Add"));
+}
+
+Opened deleteSupplierConfirmation(SignedInApp &a)
+{
+    a.go(QStringLiteral("/supplier"));
+    return dialogAction(chooseOnACard(a, "supplierCard", QStringLiteral("Delete")), QStringLiteral("Delete"));
+}
+
+Opened purchaseDialog(SignedInApp &a, const QString &entry, const QString &action)
+{
+    a.go(QStringLiteral("/more/purchases"));
+    AppDialog *dialog = chooseOnACard(a, "purchaseCard", entry);
+    if (auto *voiding = qobject_cast<VoidPurchaseDialog *>(dialog))
+        voiding->reasonInput()->setText(QStringLiteral("Wrong supplier"));
+    return dialogAction(dialog, action);
+}
+
+Opened addPurchaseDialog(SignedInApp &a)
+{
+    auto *screen = a.page<PurchasesScreen>(QStringLiteral("/more/purchases"));
+    screen->newPurchaseButton()->click();
+    return dialogAction(qobject_cast<AppDialog *>(topOverlay(a.app)), QStringLiteral("Create Purchase"));
+}
+
+Opened quickNavigationSheet(SignedInApp &a)
+{
+    auto *wrapper = a.app->findChild<DesktopNavigationWrapper *>();
+    QWidget *sheet = wrapper ? wrapper->openQuickNavigation() : nullptr;
+    return {sheet, sheet ? sheet->findChild<QPushButton *>(QStringLiteral("Inventory")) : nullptr};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Opener)
+
+// A session that ends while something of it is open: every dialog and sheet
+// over its pages closes as cancelled before its data goes, and nothing of the
+// ended session reaches the backend until the next sign-in.
+class SessionEndTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QGuiApplication::setQuitOnLastWindowClosed(false); }
+
+    void whatIsOpenClosesWhenTheSessionEnds_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::newRow("add supplier form") << Opener(addSupplierForm);
+        QTest::newRow("delete supplier confirmation") << Opener(deleteSupplierConfirmation);
+        QTest::newRow("void purchase") << Opener([](SignedInApp &a) {
+            return purchaseDialog(a, QStringLiteral("Void"), QStringLiteral("Void Purchase"));
+        });
+        QTest::newRow("record purchase payment") << Opener([](SignedInApp &a) {
+            return purchaseDialog(a, QStringLiteral("Record Payment"), QStringLiteral("Record Payment"));
+        });
+        QTest::newRow("receive purchase") << Opener([](SignedInApp &a) {
+            return purchaseDialog(a, QStringLiteral("Mark Received"), QStringLiteral("Confirm"));
+        });
+        QTest::newRow("add purchase") << Opener(addPurchaseDialog);
+        QTest::newRow("quick navigation") << Opener(quickNavigationSheet);
+    }
+
+    void whatIsOpenClosesWhenTheSessionEnds()
+    {
+        QFETCH(Opener, open);
+        SignedInApp a;
+        const Opened opened = open(a);
+        QVERIFY(opened.overlay && opened.overlay->isVisible());
+        QVERIFY(opened.button);
+        const QPoint where = opened.button->mapTo(a.app, opened.button->rect().center());
+
+        QVERIFY(a.endSession());
+        QVERIFY(!opened.overlay || !opened.overlay->isVisible());
+        QVERIFY(ModalOverlay::openOverlays(a.app).isEmpty());
+
+        // Where the button was: the sign-in screen now.
+        if (opened.button && opened.button->isVisible())
+            QTest::mouseClick(opened.button, Qt::LeftButton);
+        else
+            QTest::mouseClick(a.app->childAt(where) ? a.app->childAt(where) : a.app, Qt::LeftButton);
+        a.letTheSessionGo();
+        QVERIFY(!opened.overlay);
+        QCOMPARE(a.requestsAfterTheRefusedRefresh(), QStringList());
+        QCOMPARE(routerLocation(a.fx.container), QStringLiteral("/login"));
+    }
+
+    // The first fetch of a report meets the ended session: its page, still
+    // standing until the next turn, must not ask again.
+    void aReportPageLeavingWithTheSessionAsksNothingMore_data()
+    {
+        QTest::addColumn<QString>("location");
+        for (const char *report : {"sales", "daily-summary", "financial", "inventory", "product-performance",
+                                   "purchases", "cashflow"})
+            QTest::newRow(report) << QStringLiteral("/more/reports/") + QLatin1String(report);
+    }
+
+    void aReportPageLeavingWithTheSessionAsksNothingMore()
+    {
+        QFETCH(QString, location);
+        SignedInApp a;
+        a.forgetTokens();
+        a.go(location);
+        QVERIFY(a.waitUntilSignedOut());
+        a.letTheSessionGo();
+        QCOMPARE(a.requestsAfterTheRefusedRefresh(), QStringList());
+    }
+
+    // A search typed while the first one is under way reloads when it ends,
+    // unless the session ended meanwhile.
+    void aPendingProductSearchIsNotSentAfterTheSessionEnds()
+    {
+        SignedInApp a;
+        a.go(QStringLiteral("/inventory"));
+        ProductListNotifier &list = a.fx.container.read(productListProvider);
+        QVERIFY(QTest::qWaitFor([&] { return !list.state().isLoading; }));
+        a.forgetTokens();
+        QPointer<ProductListNotifier> held(&list);
+        runUnawaited(list.loadProducts({.search = QStringLiteral("so")}));
+        runUnawaited(list.loadProducts({.search = QStringLiteral("soap")}));
+        QVERIFY(a.waitUntilSignedOut());
+        a.letTheSessionGo();
+        QVERIFY(!held);
+        QCOMPARE(a.requestsAfterTheRefusedRefresh(), QStringList());
+    }
+};
+
+TESOKA_TEST(SessionEndTest);
+#include "SessionEndTest.moc"
