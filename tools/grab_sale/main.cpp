@@ -2,23 +2,29 @@
 // screen and the sales history against the demo backend and saves each as a
 // PNG (QWidget::grab, offscreen): the till and the history at 1280 x 720 and,
 // as the shell leaves them in the smallest window (1024 x 600 less the
-// sidebar and top bar), at 784 x 536.
+// sidebar and top bar), at 784 x 536; the checkout at 1280 x 720 and
+// 1024 x 600.
 //
 //   QT_QPA_PLATFORM=offscreen tesoka_grab_sale <output folder>
 #include "features/sale/providers/CartNotifier.h"
+#include "features/sale/providers/CurrentSaleNotifier.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "features/sale/screens/BasketScreen.h"
 #include "features/sale/screens/PaymentScreen.h"
+#include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "features/sale/screens/PremiumDesktopSaleScreen.h"
 #include "features/sale/screens/SalesHistoryScreen.h"
 #include "features/shared/providers/CatalogueProviders.h"
+#include "support/BackendReply.h"
 #include "support/DemoData.h"
+#include "support/FloatingCover.h"
 #include "support/ScreenGrab.h"
 #include "support/SignedInBackend.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +107,26 @@ int main(int argc, char *argv[])
                              credit->_showCreditorSelectionDialog();
                              QTest::qWait(800);
                          })
+                && saved;
+    }
+    // The checkout after a sale whose outcome is unknown (the orange line over
+    // "Complete Sale"), scrolled to its end. Last: the line stays while the
+    // basket is unchanged.
+    for (const QSize size : {QSize(1280, 720), QSize(1024, 600)}) {
+        const QString name = size.width() == 1024 ? QStringLiteral("checkout-unsettled-end-small.png")
+                                                  : QStringLiteral("checkout-unsettled-end.png");
+        auto *screen = new PaymentScreen(fx.container);
+        const auto prepare = [&fx, screen] {
+            screen->_selectPaymentMethod(PaymentMethod::card);
+            fx.backend.scriptOnce("POST", "/sales/", BackendReply::detail(502, QStringLiteral("Bad gateway")));
+            screen->completeButton()->click();
+            (void)QTest::qWaitFor([&fx] { return !fx.container.read(currentSaleProvider).state().isProcessing; }, 10000);
+            QTest::qWait(300); // the snack bar and the column's new height
+            QScrollBar *bar = floating_cover::pageOf(screen->notesInput())->verticalScrollBar();
+            bar->setValue(bar->maximum());
+        };
+        saved = ScreenGrab::grab(screen, output.filePath(name), [] { return true; },
+                                 {.size = size, .settleMs = 600, .prepare = prepare})
                 && saved;
     }
     return saved ? 0 : 1;

@@ -49,6 +49,14 @@ void LazyListView::setItemCount(int count, int unchanged)
     Q_EMIT itemsChanged(unchanged, itemCount());
 }
 
+void LazyListView::setMargins(const QMargins &margins)
+{
+    if (margins == m_geometry.margins)
+        return;
+    m_geometry.margins = margins;
+    _layoutRows(false);
+}
+
 QRect LazyListView::rowRect(int index) const
 {
     return {m_geometry.margins.left(), int(m_geometry.margins.top() + _extentBefore(index)), _rowWidth(),

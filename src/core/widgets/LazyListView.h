@@ -47,6 +47,10 @@ public:
     // follows the page, not the items held.
     void setItemCount(int count, int unchanged);
 
+    QMargins margins() const { return m_geometry.margins; }
+    // Changes the room around the rows (the foot grows with buttons floating over it).
+    void setMargins(const QMargins &margins);
+
     // A row's top and height in content coordinates (0 is the top of the list).
     QRect rowRect(int index) const;
     int contentHeight() const;

@@ -3,7 +3,9 @@
 #include "core/database/DatabaseHelper.h"
 #include "core/services/OfflineQueueService.h"
 #include "core/utils/AppDurations.h"
+#include "core/widgets/AdaptiveScaffold.h"
 #include "support/FakeConnectivity.h"
+#include "support/FloatingCover.h"
 #include "support/ScopedStore.h"
 #include "support/TestRunner.h"
 
@@ -303,6 +305,35 @@ private slots:
         QCOMPARE(OfflineQueueService::instance().getPendingRequests().size(), size_t(1));
         QCOMPARE(f.screen->runningLoads(), 0); // the day is not loaded again
         QVERIFY(f.backend().resume());
+    }
+
+    // The page as the shell leaves it in each window (less the sidebar and top bar).
+    void theLastFiguresScrollClearOfTheMoneyButtons_data()
+    {
+        QTest::addColumn<QSize>("page");
+        QTest::newRow("in the shell at 1024 x 600") << QSize(784, 536);
+        QTest::newRow("in the shell at 1280 x 720") << QSize(1040, 656);
+    }
+
+    void theLastFiguresScrollClearOfTheMoneyButtons()
+    {
+        QFETCH(QSize, page);
+        CashDrawerFixture f;
+        const QDate today = CashDrawerFixture::today();
+        setOpeningBalance(f.backend(), today, QStringLiteral("250000.00"));
+        f.addDaySale(today, {{"payment_method", "cash"}, {"total", 9500.0}, {"amount_paid", 9500.0}});
+        f.addDayCashflow(today, {{"type", "in"}, {"amount", "100000.00"}, {"title", "Float"}, {"payment_method", "cash"}});
+        f.addDayCashflow(today, {{"type", "out"}, {"amount", "8000.00"}, {"title", "Cleaning"}, {"payment_method", "cash"}});
+        f.addDayExpense(today, {{"title", "Boda boda"}, {"amount", "6000.00"}, {"payment_method", "Cash"}});
+        f.window.resize(page);
+        f.open();
+        QCOMPARE(f.screen->day().moneyIn.size(), 2);
+        QCOMPARE(f.screen->day().moneyOut.size(), 2);
+
+        QWidget *floating = f.screen->findChild<AdaptiveScaffold *>()->floatingActionButton();
+        QVERIFY(floating->isAncestorOf(f.screen->moneyInButton()));
+        for (const QString &figure : {QStringLiteral("netChange"), QStringLiteral("closingBalance")})
+            QTRY_COMPARE(floating_cover::atEnd(f.screen->list(), figure, floating), QString());
     }
 };
 

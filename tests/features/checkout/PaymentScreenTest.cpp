@@ -2,7 +2,9 @@
 #include "core/theme/AppColors.h"
 #include "core/theme/AppTheme.h"
 #include "core/utils/Formatters.h"
+#include "core/widgets/AdaptiveScaffold.h"
 #include "features/sale/screens/UnsettledSaleNotice.h"
+#include "support/FloatingCover.h"
 #include "support/TestRunner.h"
 
 #include <QLabel>
@@ -421,6 +423,37 @@ private Q_SLOTS:
         fx.complete(screen);
         QVERIFY(fx.host->location().startsWith("/receipt/"));
         QVERIFY(!fx.checkout().mayBeRecorded(fx.cart().state()));
+    }
+
+    // The orange line makes the floating column taller after the page is
+    // laid out; the page's end grows with it.
+    void theNotesScrollClearOfTheWarningAndCompleteSale_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1024 x 600") << QSize(1024, 600);
+        QTest::newRow("1280 x 720") << QSize(1280, 720);
+    }
+
+    void theNotesScrollClearOfTheWarningAndCompleteSale()
+    {
+        QFETCH(QSize, window);
+        CheckoutFixture fx;
+        fx.window.resize(window);
+        fx.fillTenThousand();
+        fx.net.backend.scriptOnce("POST", "/sales/", BackendReply::detail(502, "Bad gateway"));
+        PaymentScreen *screen = fx.openCheckout();
+        fx.tap(screen->methodChip(PaymentMethod::card));
+        fx.complete(screen);
+        UnsettledSaleNotice *notice = screen->unsettledNotice();
+        QVERIFY(notice->isVisible());
+        QTRY_VERIFY(notice->mapTo(screen, QPoint(0, notice->height())).y()
+                    <= screen->completeButton()->mapTo(screen, QPoint(0, 0)).y());
+
+        QWidget *floating = screen->findChild<AdaptiveScaffold *>()->floatingActionButton();
+        QVERIFY(floating->isAncestorOf(notice));
+        QAbstractScrollArea *page = floating_cover::pageOf(screen->notesInput());
+        QVERIFY(page);
+        QTRY_COMPARE(floating_cover::atEnd(page, QStringLiteral("notes"), floating), QString());
     }
 
     void aChangedBasketEndsTheWarning()

@@ -20,6 +20,7 @@
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/ElidedLabel.h"
+#include "core/widgets/FloatingButtonRoom.h"
 #include "core/widgets/KeptWrite.h"
 #include "core/widgets/LazyListView.h"
 #include "core/widgets/SnackBar.h"
@@ -251,16 +252,17 @@ CashDrawerScreen::CashDrawerScreen(ProviderContainer &container, QWidget *parent
         .create = [this](int kind, QWidget *parent) { return _createItem(kind, parent); },
         .bind = [this](QWidget *row, int index) { _bindItem(row, index); },
     };
-    // Room at the foot for the two floating buttons.
-    m_list = new LazyListView({.estimatedRowHeight = 64, .spacing = 8, .margins = {16, 16, 16, 140}},
+    m_list = new LazyListView({.estimatedRowHeight = 64, .spacing = 8, .margins = {16, 16, 16, 16}},
                               std::move(delegate), body);
     m_list->setObjectName(QStringLiteral("cashDrawerList"));
     m_list->setFrameShape(QFrame::NoFrame);
     column->addWidget(m_list, 1);
+    QWidget *buttons = _buildFloatingButtons();
+    FloatingButtonRoom::reserveIn(m_list, buttons);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AdaptiveScaffold(_buildAppBar(), body, _buildFloatingButtons()));
+    layout->addWidget(new AdaptiveScaffold(_buildAppBar(), body, buttons));
     _redraw();
     runUnawaited(_loadCashDrawerData());
 }

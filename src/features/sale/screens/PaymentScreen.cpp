@@ -19,6 +19,7 @@
 #include "core/widgets/CustomButton.h"
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/FilterChip.h"
+#include "core/widgets/FloatingButtonRoom.h"
 #include "core/widgets/KeptWrite.h"
 #include "core/widgets/ModalOverlay.h"
 #include "core/widgets/SnackBar.h"
@@ -89,8 +90,8 @@ PaymentScreen::PaymentScreen(ProviderContainer &container, QWidget *parent)
                                if (AppRouter *router = AppRouter::of(this))
                                    router->pop();
                            }});
-    QWidget *body = _buildBody();
     QWidget *actions = _buildFloatingActions();
+    QWidget *body = _buildBody(actions);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AdaptiveScaffold(m_appBar, body, actions, this));
@@ -107,7 +108,7 @@ PaymentScreen::PaymentScreen(ProviderContainer &container, QWidget *parent)
 
 PaymentScreen::~PaymentScreen() = default;
 
-QWidget *PaymentScreen::_buildBody()
+QWidget *PaymentScreen::_buildBody(QWidget *floatingActions)
 {
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -117,8 +118,7 @@ QWidget *PaymentScreen::_buildBody()
     form->setObjectName(QStringLiteral("paymentForm"));
     form->setStyleSheet(QStringLiteral("#paymentForm { background: %1; }").arg(AppTheme::cssColor(AppColors::pageBackground)));
     auto *column = new QVBoxLayout(form);
-    // Room at the bottom for the floating button.
-    column->setContentsMargins(16, 16, 16, 96);
+    column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
     column->addWidget(_buildSummary());
     column->addWidget(_buildSplitSwitch());
@@ -134,6 +134,7 @@ QWidget *PaymentScreen::_buildBody()
     connect(m_notes, &CustomInput::textChanged, this, [this](const QString &text) { m_sale.setNotes(text); });
     column->addWidget(m_notes);
     column->addStretch();
+    column->addWidget(new FloatingButtonRoom(floatingActions, form));
     scroll->setWidget(form);
     return scroll;
 }

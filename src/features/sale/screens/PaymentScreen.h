@@ -73,7 +73,8 @@ public:
     QCoro::Task<> _processSale();
 
 private:
-    QWidget *_buildBody();
+    // Ends with room for the floating actions to leave the last field clear.
+    QWidget *_buildBody(QWidget *floatingActions);
     QWidget *_buildSummary();
     QWidget *_buildSplitSwitch();
     QWidget *_buildMethodChips();
