@@ -182,11 +182,11 @@ private:
     struct Piece
     {
         QRectF box;
-        QString text;
+        QString text{};
         qreal size = 0;
         int weight = QFont::Normal;
-        QColor color;
-        Qt::Alignment alignment;
+        QColor color{};
+        Qt::Alignment alignment{};
     };
 
     void advance(int lines, qreal size) { m_y += lines * size * lineFactor; }
