@@ -53,6 +53,17 @@ ImportExcelDialog *importDialogOf(QWidget *screen)
     return overlays.isEmpty() ? nullptr : qobject_cast<ImportExcelDialog *>(overlays.last());
 }
 
+// A spreadsheet of that many bytes in folder, the file the picker answers with.
+bool pickSpreadsheet(FakeFilePicker &picker, const QTemporaryDir &folder, qint64 bytes)
+{
+    const QString path = folder.filePath(QStringLiteral("products.xlsx"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(bytes, 'x')) != bytes)
+        return false;
+    picker.answers = {path};
+    return true;
+}
+
 } // namespace
 
 // The inventory browser against the backend double: the header's figures,
@@ -315,12 +326,7 @@ private Q_SLOTS:
         InventoryFixture f;
         FakeFilePicker picker;
         QTemporaryDir folder;
-        const QString path = folder.filePath("products.xlsx");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(64 * 1024, 'x'));
-        file.close();
-        picker.answers = {path};
+        QVERIFY(pickSpreadsheet(picker, folder, 64 * 1024));
         f.fx.backend.scriptOnce("POST", "/products/import-excel/", reply.held());
         auto *screen = f.show<PremiumDesktopInventoryScreen>();
         QTRY_COMPARE(cardsOf(screen).size(), 9);
@@ -371,12 +377,7 @@ private Q_SLOTS:
         f.seedProducts(5);
         FakeFilePicker picker;
         QTemporaryDir folder;
-        const QString path = folder.filePath("products.xlsx");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(1024, 'x'));
-        file.close();
-        picker.answers = {path};
+        QVERIFY(pickSpreadsheet(picker, folder, 1024));
         f.fx.backend.scriptOnce("POST", "/products/import-excel/",
                                 BackendReply::json(200, {{"data", {{"created", 2}, {"updated", 0}}}}).held());
         auto *screen = f.show<PremiumDesktopInventoryScreen>();
@@ -405,12 +406,7 @@ private Q_SLOTS:
         InventoryFixture f;
         FakeFilePicker picker;
         QTemporaryDir folder;
-        const QString path = folder.filePath("products.xlsx");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(1024, 'x'));
-        file.close();
-        picker.answers = {path};
+        QVERIFY(pickSpreadsheet(picker, folder, 1024));
         f.fx.backend.scriptOnce("POST", "/products/import-excel/",
                                 BackendReply::json(200, {{"success", true}, {"created", 1}, {"updated", 0}}).held());
         auto *screen = f.show<PremiumDesktopInventoryScreen>();
