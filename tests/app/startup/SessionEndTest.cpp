@@ -236,16 +236,17 @@ private Q_SLOTS:
         const QPoint where = opened.button->mapTo(a.app, opened.button->rect().center());
 
         QVERIFY(a.endSession());
-        QVERIFY(!opened.overlay || !opened.overlay->isVisible());
-        QVERIFY(ModalOverlay::openOverlays(a.app).isEmpty());
+        const bool closedAtOnce = !opened.overlay || !opened.overlay->isVisible();
 
-        // Where the button was: the sign-in screen now.
+        // Pressed again: the button if it still stands, else the sign-in screen where it was.
         if (opened.button && opened.button->isVisible())
             QTest::mouseClick(opened.button, Qt::LeftButton);
         else
             QTest::mouseClick(a.app->childAt(where) ? a.app->childAt(where) : a.app, Qt::LeftButton);
         a.letTheSessionGo();
+        QVERIFY(closedAtOnce);
         QVERIFY(!opened.overlay);
+        QVERIFY(ModalOverlay::openOverlays(a.app).isEmpty());
         QCOMPARE(a.requestsAfterTheRefusedRefresh(), QStringList());
         QCOMPARE(routerLocation(a.fx.container), QStringLiteral("/login"));
     }
