@@ -10,6 +10,7 @@
 #include "core/utils/UncaughtErrors.h"
 #include "core/widgets/DesktopShellParts.h"
 #include "core/widgets/ModalOverlay.h"
+#include "core/widgets/SnackBar.h"
 #include "features/auth/providers/AuthProviders.h"
 #include "routes/AppRoutes.h"
 
@@ -70,16 +71,28 @@ void TesokaApp::_postFrame()
 }
 
 // What is open over the pages belongs to the ending session and may hold its
-// data or pages: it closes as cancelled before they go.
+// data or pages: it closes as cancelled before they go. Until they go, the
+// pages and what was open over them say nothing more: a request the closed
+// gate refuses ends quietly, not as a message over the sign-in screen.
 void TesokaApp::_closeSessionOverlays()
 {
+    if (m_routerView) {
+        for (QWidget *page : m_routerView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            SnackBar::silence(page);
+    }
+    for (ModalOverlay *overlay : ModalOverlay::openOverlays(this))
+        SnackBar::silence(overlay);
     ModalOverlay::dismissAll(this);
-    for (auto *sheet : findChildren<detail::QuickNavigationSheet *>(Qt::FindDirectChildrenOnly))
+    for (auto *sheet : findChildren<detail::QuickNavigationSheet *>(Qt::FindDirectChildrenOnly)) {
+        SnackBar::silence(sheet);
         sheet->close();
+    }
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         auto *dialog = qobject_cast<QDialog *>(widget);
-        if (dialog && dialog->isVisible())
+        if (dialog && dialog->isVisible()) {
+            SnackBar::silence(dialog);
             dialog->reject();
+        }
     }
 }
 

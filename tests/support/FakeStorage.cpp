@@ -2,9 +2,18 @@
 
 #include "core/utils/Exceptions.h"
 
+#include <QCoroTimer>
+
+QCoro::Task<> FakeStorage::answerLater()
+{
+    if (answerDelay)
+        co_await QCoro::sleepFor(*answerDelay);
+}
+
 QCoro::Task<std::optional<QString>> FakeStorage::read(QString key)
 {
     journal << QStringLiteral("read ") + key;
+    co_await answerLater();
     if (failure)
         throw AppException(*failure);
     const auto it = entries.constFind(key);
@@ -14,17 +23,17 @@ QCoro::Task<std::optional<QString>> FakeStorage::read(QString key)
 QCoro::Task<> FakeStorage::write(QString key, QString value)
 {
     journal << QStringLiteral("write ") + key;
+    co_await answerLater();
     if (failure)
         throw AppException(*failure);
     entries.insert(key, value);
-    co_return;
 }
 
 QCoro::Task<> FakeStorage::deleteKey(QString key)
 {
     journal << QStringLiteral("delete ") + key;
+    co_await answerLater();
     if (failure)
         throw AppException(*failure);
     entries.remove(key);
-    co_return;
 }

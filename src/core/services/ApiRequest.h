@@ -44,6 +44,9 @@ struct ApiRequest
     // Sent only while this shop is signed in (a replay of a row queued for it):
     // under any other shop the request is cancelled before it leaves.
     std::optional<QString> requiredShopId;
+    // The session of our backend in which the request left (set by the auth
+    // hook): a refusal of it after that session ended is never cured.
+    std::optional<quint64> session;
     // Upload progress (bytes sent, total bytes).
     std::function<void(qint64, qint64)> onSendProgress;
 

@@ -25,9 +25,27 @@ struct RefreshFailed
 {
 };
 
+// Thrown inside the refresh step when its session ended before the new token was kept.
+struct RefreshOutlivedItsSession
+{
+};
+
+// The quiet failure of a request whose session has ended.
+TransportFailure sessionEndedFailure(const ApiRequest &request, const QString &message)
+{
+    TransportFailure failure(TransportFailureKind::Cancelled, message, request.info());
+    failure.setSessionEnded(true);
+    return failure;
+}
+
+TransportFailure sessionEndedFailure(const ApiRequest &request)
+{
+    return sessionEndedFailure(request, QStringLiteral("The session has ended"));
+}
+
 } // namespace
 
-AuthInterceptor::AuthInterceptor(SecureStorageService &storage, const SessionGate &gate, const ApiClient &owner)
+AuthInterceptor::AuthInterceptor(SecureStorageService &storage, SessionGate &gate, const ApiClient &owner)
     : m_storage(storage), m_gate(gate), m_owner(owner),
       m_direct(ApiClient::Options{QUrl(), owner.timeouts(), {}}, owner.transport())
 {
@@ -46,20 +64,27 @@ bool AuthInterceptor::isSignedOutCall(const QUrl &url)
     return isSignInCall(url) || url.path().contains(QLatin1String("/auth/reset-password"));
 }
 
+bool AuthInterceptor::sessionHolds(const ApiRequest &request) const
+{
+    return request.session && m_gate.holds(*request.session);
+}
+
 QCoro::Task<> AuthInterceptor::onRequest(ApiRequest &request)
 {
     if (m_owner.isOwnBackend(request.url)) {
-        if (!m_gate.isOpen() && !isSignedOutCall(request.url))
-            throw TransportFailure(TransportFailureKind::Cancelled, QStringLiteral("The session has ended"),
-                                   request.info());
+        request.session = m_gate.session();
+        const bool gated = !isSignedOutCall(request.url);
+        if (gated && !m_gate.isOpen())
+            throw sessionEndedFailure(request);
         const auto token = co_await m_storage.getAccessToken();
+        const auto shopId = co_await m_storage.getShopId();
+        // The session may have ended while the store answered: its token and shop are gone.
+        if (gated && !sessionHolds(request))
+            throw sessionEndedFailure(request);
         if (token && !token->isEmpty())
             request.setHeader("Authorization", bearer(*token));
-        const auto shopId = co_await m_storage.getShopId();
         if (request.requiredShopId && shopId != request.requiredShopId)
-            throw TransportFailure(TransportFailureKind::Cancelled,
-                                   QStringLiteral("The request belongs to a shop that is not signed in"),
-                                   request.info());
+            throw sessionEndedFailure(request, QStringLiteral("The request belongs to a shop that is not signed in"));
         if (shopId && !shopId->isEmpty())
             request.setHeader("X-Shop-ID", shopId->toUtf8());
     }
@@ -73,41 +98,51 @@ QCoro::Task<ErrorOutcome> AuthInterceptor::onError(const ApiRequest &request, Tr
     // our token is never sent there.
     if (failure.statusCode() != 401 || isSignInCall(request.url) || !m_owner.isOwnBackend(request.url))
         co_return ErrorOutcome::next(std::move(failure));
+    if (!sessionHolds(request))
+        co_return ErrorOutcome::next(sessionEndedFailure(request));
 
     const auto refreshToken = co_await m_storage.getRefreshToken();
+    if (!sessionHolds(request))
+        co_return ErrorOutcome::next(sessionEndedFailure(request));
+    const quint64 session = *request.session;
     if (!refreshToken || refreshToken->isEmpty()) {
-        co_await endSession();
+        co_await endSession(session);
         co_return ErrorOutcome::next(std::move(failure));
     }
-    if (m_refreshing)
+    if (m_refreshingSession == session)
         co_return co_await parkUntilRefreshed(request, std::move(failure));
 
-    m_refreshing = true;
+    m_refreshingSession = session;
     ErrorOutcome outcome = co_await refreshAndResend(request, std::move(failure), *refreshToken);
-    m_refreshing = false;
+    if (m_refreshingSession == session)
+        m_refreshingSession.reset();
+    Q_EMIT refreshFinished(session);
     co_return outcome;
 }
 
 QCoro::Task<ErrorOutcome> AuthInterceptor::refreshAndResend(ApiRequest request, TransportFailure failure,
                                                             QString refreshToken)
 {
+    const quint64 session = *request.session;
     std::optional<ApiResponse> resent;
     try {
-        const QString access = co_await requestNewAccessToken(refreshToken);
+        const QString access = co_await requestNewAccessToken(refreshToken, session);
         request.setHeader("Authorization", bearer(access));
         resent = co_await m_direct.sendDirect(request);
+    } catch (const RefreshOutlivedItsSession &) {
+        co_return ErrorOutcome::next(sessionEndedFailure(request));
     } catch (...) {
     }
-    if (!resent) {
-        co_await endSession();
-        Q_EMIT refreshFinished(); // parked requests find no token and fail
-        co_return ErrorOutcome::next(std::move(failure));
-    }
-    Q_EMIT refreshFinished();
-    co_return ErrorOutcome::resolve(std::move(*resent));
+    if (resent)
+        co_return ErrorOutcome::resolve(std::move(*resent));
+    // Ended meanwhile by someone else: the next session's sign-in data stays.
+    if (!m_gate.holds(session))
+        co_return ErrorOutcome::next(sessionEndedFailure(request));
+    co_await endSession(session);
+    co_return ErrorOutcome::next(std::move(failure));
 }
 
-QCoro::Task<QString> AuthInterceptor::requestNewAccessToken(const QString &refreshToken)
+QCoro::Task<QString> AuthInterceptor::requestNewAccessToken(const QString &refreshToken, quint64 session)
 {
     ApiRequest refresh;
     refresh.method = QStringLiteral("POST");
@@ -120,17 +155,30 @@ QCoro::Task<QString> AuthInterceptor::requestNewAccessToken(const QString &refre
     const Json &renewed = json::member(reply.data, "refresh");
     if (reply.statusCode != 200 || !access.is_string() || !(renewed.is_null() || renewed.is_string()))
         throw RefreshFailed{};
+    if (!m_gate.holds(session))
+        throw RefreshOutlivedItsSession{};
     const QString token = json::toQString(access.get<std::string>());
     co_await m_storage.saveAccessToken(token);
     if (renewed.is_string())
         co_await m_storage.saveRefreshToken(json::toQString(renewed.get<std::string>()));
+    if (!m_gate.holds(session))
+        throw RefreshOutlivedItsSession{};
     co_return token;
 }
 
 QCoro::Task<ErrorOutcome> AuthInterceptor::parkUntilRefreshed(ApiRequest request, TransportFailure failure)
 {
-    co_await qCoro(this, &AuthInterceptor::refreshFinished);
+    const quint64 session = *request.session;
+    for (;;) {
+        const quint64 refreshed = co_await qCoro(this, &AuthInterceptor::refreshFinished);
+        if (refreshed == session)
+            break;
+    }
+    if (!m_gate.holds(session))
+        co_return ErrorOutcome::next(sessionEndedFailure(request));
     const auto token = co_await m_storage.getAccessToken();
+    if (!m_gate.holds(session))
+        co_return ErrorOutcome::next(sessionEndedFailure(request));
     if (!token || token->isEmpty())
         co_return ErrorOutcome::next(std::move(failure));
     request.setHeader("Authorization", bearer(*token));
@@ -141,8 +189,13 @@ QCoro::Task<ErrorOutcome> AuthInterceptor::parkUntilRefreshed(ApiRequest request
     co_return ErrorOutcome::next(std::move(failure));
 }
 
-QCoro::Task<> AuthInterceptor::endSession()
+QCoro::Task<> AuthInterceptor::endSession(quint64 session)
 {
+    if (!m_gate.holds(session))
+        co_return;
+    // Closed first: the store may take a while to forget the tokens, and
+    // nothing may leave without them meanwhile.
+    m_gate.close();
     try {
         co_await m_storage.clearAuthData();
     } catch (...) {

@@ -65,10 +65,19 @@ std::optional<int> statusOf(const std::exception_ptr &failure)
     return std::nullopt;
 }
 
-// A 401 that reaches the caller was not cured by a refresh: the session is over.
+// A 401 that reaches the caller was not cured by a refresh: the session is
+// over. A request refused because its session had already ended says the same.
 bool endedTheSession(const std::exception_ptr &failure)
 {
-    return statusOf(failure) == 401;
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TransportFailure &transport) {
+        return transport.sessionEnded() || transport.statusCode() == 401;
+    } catch (...) {
+    }
+    return false;
 }
 
 // A replayed DELETE answered 404 or 410 finds its record gone: an earlier

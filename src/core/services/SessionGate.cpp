@@ -2,6 +2,8 @@
 
 void SessionGate::close()
 {
+    if (m_open)
+        ++m_session;
     m_open = false;
     Q_EMIT closed();
 }

@@ -9,13 +9,21 @@
 // (a sign-out, forced or not) until the next sign-in, so that nothing left
 // over from the ended session (a dialog, a page not yet deleted, a holder's
 // pending reload) reaches the backend without its token and shop.
+//
+// Each session has a number, which changes as the session ends: a request
+// remembers the number it left under, and is known to be of an ended session
+// when the gate's number has moved on.
 class SessionGate : public QObject
 {
     Q_OBJECT
 public:
     bool isOpen() const { return m_open; }
+    quint64 session() const { return m_session; }
+    // Open, and still the given session.
+    bool holds(quint64 session) const { return m_open && m_session == session; }
     void open() { m_open = true; }
-    // Emits closed() each time, before the session's data goes.
+    // Ends the open session, then emits closed(): also when already closed,
+    // so that what opened meanwhile closes too.
     void close();
 
 Q_SIGNALS:
@@ -24,6 +32,7 @@ Q_SIGNALS:
 
 private:
     bool m_open = true;
+    quint64 m_session = 0;
 };
 
 extern const Provider<SessionGate> sessionGateProvider;

@@ -95,6 +95,11 @@ public:
     void setQueuedOffline(bool queued) { m_queuedOffline = queued; }
     bool isKeptWrite() const override { return m_queuedOffline; }
 
+    // Set on a request refused because the session it belongs to has ended (or
+    // another shop is signed in): it ends quietly, and a queued row stays queued.
+    bool sessionEnded() const { return m_sessionEnded; }
+    void setSessionEnded(bool ended) { m_sessionEnded = ended; }
+
     // Set on a bad response whose body could not be read (nested too deep, or
     // past the size ceiling): it reads as a format error.
     bool unreadableReply() const { return m_unreadableReply; }
@@ -106,6 +111,7 @@ public:
         TransportFailure copy(m_kind, std::move(message), m_request, m_reply);
         copy.m_queuedOffline = m_queuedOffline;
         copy.m_unreadableReply = m_unreadableReply;
+        copy.m_sessionEnded = m_sessionEnded;
         return copy;
     }
 
@@ -121,6 +127,7 @@ private:
     std::optional<HttpReplyInfo> m_reply;
     bool m_queuedOffline = false;
     bool m_unreadableReply = false;
+    bool m_sessionEnded = false;
 };
 
 // The text form of any thrown value: AppException::toString, what() of other

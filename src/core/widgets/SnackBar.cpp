@@ -19,6 +19,16 @@ constexpr int minWidth = 344;
 constexpr int maxWidth = 640;
 constexpr QColor defaultText = AppColors::snackBarText;
 const char *const kObjectName = "tesokaSnackBar";
+const char *const kSilenced = "tesokaSnackBarSilenced";
+
+bool isSilenced(const QWidget *context)
+{
+    for (const QWidget *widget = context; widget; widget = widget->parentWidget()) {
+        if (widget->property(kSilenced).toBool())
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -26,7 +36,7 @@ SnackBar *SnackBar::showMessage(QWidget *context, const QString &message, std::o
                                 int durationMs)
 {
     QWidget *window = context ? context->window() : nullptr;
-    if (!window)
+    if (!window || isSilenced(context))
         return nullptr;
     if (SnackBar *shown = current(window))
         shown->dismiss();
@@ -49,6 +59,12 @@ SnackBar *SnackBar::success(QWidget *context, const QString &message, int durati
 SnackBar *SnackBar::warning(QWidget *context, const QString &message, int durationMs)
 {
     return showMessage(context, message, AppTheme::warningColor, durationMs);
+}
+
+void SnackBar::silence(QWidget *widget)
+{
+    if (widget)
+        widget->setProperty(kSilenced, true);
 }
 
 SnackBar *SnackBar::current(QWidget *context)

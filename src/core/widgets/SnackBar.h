@@ -36,6 +36,10 @@ public:
     static SnackBar *success(QWidget *context, const QString &message, int durationMs = defaultDurationMs);
     static SnackBar *warning(QWidget *context, const QString &message, int durationMs = defaultDurationMs);
 
+    // Drops every later message asked for by `widget` or a widget in it: it is
+    // leaving with its session, and what it would say concerns nobody there.
+    static void silence(QWidget *widget);
+
     // The message shown on the window of `context`, if any.
     static SnackBar *current(QWidget *context);
 

@@ -9,9 +9,11 @@
 #include "core/widgets/CustomInput.h"
 #include "core/widgets/DesktopNavigationWrapper.h"
 #include "core/widgets/DesktopShellParts.h"
+#include "core/widgets/SnackBar.h"
 #include "features/inventory/screens/BackOfficeListParts.h"
 #include "features/purchases/screens/PurchasesScreen.h"
 #include "features/purchases/screens/VoidPurchaseDialog.h"
+#include "features/returns/screens/ProcessReturnScreen.h"
 #include "features/shared/providers/CatalogueProviders.h"
 #include "features/suppliers/screens/SupplierFormDialog.h"
 #include "features/suppliers/screens/SuppliersScreen.h"
@@ -78,6 +80,38 @@ struct SignedInApp
     bool waitUntilSignedOut()
     {
         return QTest::qWaitFor([this] { return routerLocation(fx.container) == QLatin1String("/login"); });
+    }
+
+    // The session ends under the user's hands: a request meets the forgotten
+    // token and its refused refresh, unawaited, while `act` runs every few
+    // milliseconds until the sign-in screen shows.
+    bool endSessionWhile(const std::function<void()> &act)
+    {
+        forgetTokens();
+        runUnawaited([](ApiClient &client) -> QCoro::Task<> {
+            try {
+                co_await client.get(QStringLiteral("/units/"));
+            } catch (const TransportFailure &) {
+            }
+        }(fx.client()));
+        return QTest::qWaitFor([&] {
+            act();
+            return routerLocation(fx.container) == QLatin1String("/login");
+        });
+    }
+
+    // Requests after the refused refresh that left without the session's token or shop.
+    QStringList requestsWithoutTheSession() const
+    {
+        QStringList bare;
+        bool refreshed = false;
+        for (const RecordedRequest &request : fx.backend.requests()) {
+            if (refreshed && (!request.hasHeader("Authorization") || !request.hasHeader("X-Shop-ID")))
+                bare << request.method + QLatin1Char(' ') + request.path;
+            if (request.path.endsWith(QLatin1String("/auth/token/refresh/")))
+                refreshed = true;
+        }
+        return bare;
     }
 
     // Lets the pages and holders of the ended session go, and gives what they
@@ -194,9 +228,41 @@ Opened quickNavigationSheet(SignedInApp &a)
     return {sheet, sheet ? sheet->findChild<QPushButton *>(QStringLiteral("Inventory")) : nullptr};
 }
 
+// What a user keeps doing while the session ends: the overlay it happens in
+// (if any) and one more step of it.
+struct Busy
+{
+    QPointer<QWidget> overlay;
+    std::function<void()> step;
+};
+using BusyStarter = std::function<Busy(SignedInApp &)>;
+
+Busy addSupplierPressedRepeatedly(SignedInApp &a)
+{
+    const Opened opened = addSupplierForm(a);
+    QPointer<QAbstractButton> add = opened.button;
+    return {opened.overlay, [add] {
+                if (add && add->isVisible() && add->isEnabled())
+                    QTest::mouseClick(add, Qt::LeftButton);
+            }};
+}
+
+Busy returnSearchTypedQuickly(SignedInApp &a)
+{
+    QPointer<ProcessReturnScreen> screen = a.page<ProcessReturnScreen>(QStringLiteral("/more/returns/add"));
+    auto typed = std::make_shared<QString>(QStringLiteral("INV"));
+    return {nullptr, [screen, typed] {
+                if (!screen || !screen->isVisible())
+                    return;
+                typed->append(QString::number(typed->size() % 10));
+                screen->searchInput()->setText(*typed);
+            }};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Opener)
+Q_DECLARE_METATYPE(BusyStarter)
 
 // A session that ends while something of it is open: every dialog and sheet
 // over its pages closes as cancelled before its data goes, and nothing of the
@@ -248,6 +314,36 @@ private Q_SLOTS:
         QVERIFY(!opened.overlay);
         QVERIFY(ModalOverlay::openOverlays(a.app).isEmpty());
         QCOMPARE(a.requestsAfterTheRefusedRefresh(), QStringList());
+        QCOMPARE(routerLocation(a.fx.container), QStringLiteral("/login"));
+    }
+
+    // With the tokens in the system keychain, which answers a while later, the
+    // session ends under a user still pressing and typing: nothing leaves
+    // without the session's token and shop, a dialog closes at once, and what
+    // the closed gate refuses ends quietly, with no message over the sign-in screen.
+    void aSessionEndingAtTheKeychainsPaceLeavesNothingBehind_data()
+    {
+        QTest::addColumn<BusyStarter>("start");
+        QTest::newRow("add supplier pressed repeatedly") << BusyStarter(addSupplierPressedRepeatedly);
+        QTest::newRow("return search typed quickly") << BusyStarter(returnSearchTypedQuickly);
+    }
+
+    void aSessionEndingAtTheKeychainsPaceLeavesNothingBehind()
+    {
+        QFETCH(BusyStarter, start);
+        SignedInApp a;
+        const Busy busy = start(a);
+        a.fx.storage->answerDelay = std::chrono::milliseconds(40);
+        const bool hadOverlay = busy.overlay;
+
+        QVERIFY(a.endSessionWhile(busy.step));
+        a.letTheSessionGo();
+        QCOMPARE(a.requestsWithoutTheSession(), QStringList());
+        if (hadOverlay)
+            QVERIFY(!busy.overlay);
+        QVERIFY(ModalOverlay::openOverlays(a.app).isEmpty());
+        SnackBar *shown = SnackBar::current(a.app);
+        QCOMPARE(shown ? shown->text() : QString(), QString());
         QCOMPARE(routerLocation(a.fx.container), QStringLiteral("/login"));
     }
 

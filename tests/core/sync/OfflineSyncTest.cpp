@@ -6,6 +6,7 @@
 #include "core/services/ErrorInterceptor.h"
 #include "core/services/OfflineQueueService.h"
 #include "core/services/OfflineSyncService.h"
+#include "core/services/SessionGate.h"
 #include "core/utils/AppDurations.h"
 #include "core/utils/ErrorMessages.h"
 #include "support/Await.h"
@@ -66,7 +67,8 @@ struct SyncFixture
 
     // Signs out of the open shop and into the session's shop as the session
     // holder does: the store is closed before the credentials go, and the new
-    // shop's file is open before its credentials are saved.
+    // shop's file is open before its credentials are saved; the new session
+    // opens the gate.
     void switchTo(const Json &session)
     {
         SecureStorageService &storage = net.secureStorage();
@@ -76,14 +78,18 @@ struct SyncFixture
         testing::await(storage.saveRefreshToken(json::stringOr(session, "refresh")));
         testing::await(storage.saveUserData(UserModel::fromJson(session["user"])));
         testing::await(storage.saveShopData(ShopModel::fromJson(session["shop"])));
+        gate().open();
     }
 
-    // Signs out as the session holder does: the store first, then the credentials.
+    // Signs out as the session holder does: the gate, the store, then the credentials.
     void signOut()
     {
+        gate().close();
         DatabaseHelper::instance().closeDatabase();
         testing::await(net.secureStorage().clearAuthData());
     }
+
+    SessionGate &gate() { return net.container.read(sessionGateProvider); }
 
     // Starts a write the backend holds unanswered, and waits until it is there.
     QCoro::Task<ApiResponse> heldWrite(const Json &body)
@@ -430,6 +436,33 @@ private Q_SLOTS:
         fx.switchTo(fx.net.backend.signedInAdmin());
         testing::await(OfflineSyncService::instance().syncOfflineQueue());
         QCOMPARE(fx.net.backend.requestCount("POST", "/things/"), 4);
+        QVERIFY(fx.pending().empty());
+    }
+
+    // A session ending closes the gate before the sign-in data and the store
+    // go. A replay the closed gate refuses meanwhile is no failure of its row:
+    // the rows stay as they were, uncounted and unarchived, for the next sign-in.
+    void aReplayRefusedForAnEndedSessionStaysQueued()
+    {
+        SyncFixture fx;
+        auto &queue = OfflineQueueService::instance();
+        for (int n : {1, 2}) {
+            queue.enqueue("POST", "/things/", Json{{"n", n}}, Json::object(), 1, 3);
+            fx.store.clock().advance(std::chrono::seconds(1));
+        }
+        fx.gate().close(); // the store is still open, the tokens still stored
+
+        fx.sync();
+        QCOMPARE(fx.net.backend.requestCount("POST", "/things/"), 0);
+        const auto rows = fx.pending();
+        QCOMPARE(rows.size(), size_t(2));
+        for (const QueuedRequest &row : rows)
+            QCOMPARE(row.retryCount, 0);
+        QVERIFY(DatabaseHelper::instance().getFailedRequests().empty());
+
+        fx.switchTo(fx.net.backend.signedInAdmin());
+        testing::await(OfflineSyncService::instance().syncOfflineQueue());
+        QCOMPARE(fx.net.backend.requestCount("POST", "/things/"), 2);
         QVERIFY(fx.pending().empty());
     }
 

@@ -149,6 +149,54 @@ private Q_SLOTS:
         await(client.get(QStringLiteral("/auth/profile/")));
         QCOMPARE(h.backend.requests("GET", "/auth/profile/").size(), 1);
     }
+
+    // A write belongs to the session it left in. Refused after that session
+    // ended, it is not cured with the next session's tokens: it is sent once
+    // and fails quietly, and the next session goes on untouched.
+    void aWriteOfAnEndedSessionIsNeverSentAgain_data()
+    {
+        QTest::addColumn<QString>("nextShop");
+        QTest::newRow("another shop") << QStringLiteral("kbs");
+        QTest::newRow("the same shop, another user") << fixture::shopUsername;
+    }
+
+    void aWriteOfAnEndedSessionIsNeverSentAgain()
+    {
+        QFETCH(QString, nextShop);
+        AuthHarness h;
+        if (!h.backend.auth().shopByUsername(nextShop))
+            h.backend.auth().addShop(nextShop, {{"id", "9b21"}, {"name", "Kabalagala Shop"}});
+        const QString nextShopId = json::stringOr(*h.backend.auth().shopByUsername(nextShop), "id");
+        const QString nextUser = QStringLiteral("bea");
+        const QString nextPassword = QStringLiteral("second-key");
+        h.backend.auth().addUser(nextShopId, nextUser, nextPassword, QStringLiteral("admin"));
+        AuthNotifier &auth = h.notifier();
+        QTRY_COMPARE(auth.state(), AuthState::unauthenticated());
+        await(auth.login(fixture::shopUsername, fixture::username, fixture::password));
+        ApiClient &client = h.container.read(apiClientProvider);
+
+        // The backend is slow with the write, and refuses it once the session is over.
+        h.backend.scriptOnce("POST", "/suppliers/", BackendReply::detail(401, "Token is invalid").held());
+        QCoro::Task<ApiResponse> write =
+            client.post(QStringLiteral("/suppliers/"), Json{{"name", "Gulu Traders"}, {"phone", "+256 700 111222"}});
+        QTRY_COMPARE(h.backend.heldRequestCount(), 1);
+        await(auth.forceLogout());
+        await(auth.login(nextShop, nextUser, nextPassword));
+        const auto next = sessionOf(auth.state());
+        QVERIFY(next && next->shop.id == nextShopId);
+        h.backend.releaseHeldRequests();
+
+        try {
+            await(std::move(write));
+            QFAIL("the write of the ended session was answered");
+        } catch (const TransportFailure &failure) {
+            QCOMPARE(failure.kind(), TransportFailureKind::Cancelled);
+        }
+        QCOMPARE(h.backend.requests("POST", "/suppliers/").size(), 1);
+        QCOMPARE(h.backend.requestCount("POST", "/auth/token/refresh/"), 0);
+        QVERIFY(sessionOf(auth.state()) == next);
+        QCOMPARE(await(h.credentials().getAccessToken()), std::optional(next->accessToken));
+    }
 };
 
 TESOKA_TEST(ShopDataSignOutTest);

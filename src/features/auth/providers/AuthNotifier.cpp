@@ -44,11 +44,14 @@ AuthNotifier::AuthNotifier(AuthService &authService, SecureStorageService &stora
     _checkAuthStatus();
 }
 
+// Only a sign-in opens it: a session that ended while its state still reads
+// signed in (the interceptor closes the gate first) stays shut until then.
 void AuthNotifier::_openGateWhenSignedIn()
 {
-    const auto signedIn = state().mapOrNull<bool>({.authenticated = [](const AuthState::Authenticated &) { return true; }});
-    if (signedIn)
+    const bool signedIn = state().user().has_value();
+    if (signedIn && !m_signedIn)
         m_sessionGate.open();
+    m_signedIn = signedIn;
 }
 
 // --- start-up check

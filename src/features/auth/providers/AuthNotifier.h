@@ -17,8 +17,8 @@ class SessionGate;
 // check of the stored sign-in, online and offline sign-in, registration,
 // sign-out, the shop's position and the clearing of an error. A sign-in
 // that opens a shop's store asks the synchroniser to replay its queue.
-// Every signed-in state opens the session gate; every sign-out closes it
-// first, before anything of the session goes.
+// Every sign-in opens the session gate; every sign-out closes it first,
+// before anything of the session goes.
 class AuthNotifier : public StateNotifier<AuthState>
 {
 public:
@@ -67,4 +67,5 @@ private:
     SecureStorageService &m_storage;
     SessionGate &m_sessionGate;
     std::function<void()> m_onSignedOut;
+    bool m_signedIn = false;
 };

@@ -209,5 +209,5 @@ QCoro::Task<> RecordPaymentSheet::_save()
         co_return;
     }
     _setSaving(false);
-    SnackBar::error(window, QStringLiteral("Failed to record payment: ") + getErrorMessage(failure));
+    SnackBar::error(this, QStringLiteral("Failed to record payment: ") + getErrorMessage(failure));
 }

@@ -172,6 +172,6 @@ QCoro::Task<> ReceivePurchaseDialog::_submit()
         if (KeptWrite::showIfKept(window, failure))
             done(1);
         else
-            SnackBar::error(window, getErrorMessage(failure));
+            SnackBar::error(this, getErrorMessage(failure));
     }
 }

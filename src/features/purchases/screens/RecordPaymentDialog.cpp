@@ -73,6 +73,6 @@ QCoro::Task<> RecordPaymentDialog::_submit()
         if (KeptWrite::showIfKept(window, failure))
             done(1);
         else
-            SnackBar::error(window, getErrorMessage(failure));
+            SnackBar::error(this, getErrorMessage(failure));
     }
 }

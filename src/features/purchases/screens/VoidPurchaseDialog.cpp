@@ -60,6 +60,6 @@ QCoro::Task<> VoidPurchaseDialog::_submit()
         if (KeptWrite::showIfKept(window, failure))
             done(1);
         else
-            SnackBar::error(window, getErrorMessage(failure));
+            SnackBar::error(this, getErrorMessage(failure));
     }
 }

@@ -114,6 +114,6 @@ QCoro::Task<> SupplierFormDialog::_save()
         if (KeptWrite::showIfKept(window, failure))
             done(1);
         else
-            SnackBar::error(window, getErrorMessage(failure));
+            SnackBar::error(this, getErrorMessage(failure));
     }
 }

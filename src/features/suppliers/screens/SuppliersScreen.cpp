@@ -529,7 +529,7 @@ QCoro::Task<> SuppliersScreen::_deleteSupplier(AppDialog *dialog, QString id)
         if (KeptWrite::showIfKept(window, failure))
             shown->done(1);
         else
-            SnackBar::error(window, getErrorMessage(failure));
+            SnackBar::error(shown, getErrorMessage(failure));
     }
 }
 
