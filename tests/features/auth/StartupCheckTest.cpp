@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 using testing::await;
 
 namespace {
@@ -35,7 +37,21 @@ StoredSession issueSession(AuthHarness &h)
             ShopModel::fromJson(*h.backend.auth().shop(fixture::shopId)), tokens.access, tokens.refresh};
 }
 
+void storeSession(SecureStorageService &stored, const StoredSession &s)
+{
+    await(stored.saveAccessToken(s.access));
+    await(stored.saveRefreshToken(s.refresh));
+    await(stored.saveUserData(s.user));
+    await(stored.saveShopData(s.shop));
+    await(stored.savePasswordHash(fixture::shopId, QStringLiteral("pbkdf2:kept")));
+}
+
+// How the backend answers the start-up's verification of the stored token.
+using VerifyAnswer = std::function<void(AuthHarness &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(VerifyAnswer)
 
 class StartupCheckTest : public QObject
 {
@@ -76,58 +92,89 @@ private Q_SLOTS:
         h.backend.releaseHeldRequests();
     }
 
-    void verificationRefusedSignsOut_data()
+    // After a crash the app starts with the stored session and verifies its
+    // token in the background. Only the backend's refusal ends the session;
+    // no answer keeps it, and the shop stays stored for an offline sign-in.
+    void backgroundVerificationEndsOnlyARefusedSession_data()
     {
-        QTest::addColumn<bool>("refuseConnections");
-        QTest::newRow("answered 401") << false;
-        QTest::newRow("no network") << true;
-    }
-    void verificationRefusedSignsOut()
-    {
-        QFETCH(bool, refuseConnections);
-        AuthHarness h;
-        const StoredSession s = issueSession(h);
-        auto stored = h.credentials();
-        await(stored.saveAccessToken(s.access));
-        await(stored.saveRefreshToken(s.refresh));
-        await(stored.saveUserData(s.user));
-        await(stored.saveShopData(s.shop));
-        await(stored.savePasswordHash(fixture::shopId, QStringLiteral("pbkdf2:kept")));
-        h.backend.auth().expireAccessToken(s.access);
-        if (refuseConnections)
-            h.backend.refuse();
-
-        AuthNotifier &auth = h.notifier();
-        QSignalSpy changes(&auth, &ProviderHolder::changed);
-        QTRY_COMPARE(auth.state(), AuthState::unauthenticated());
-        QVERIFY(changes.count() >= 1);
-        QVERIFY(!await(stored.getAccessToken()));
-        QVERIFY(!await(stored.getUserData()));
-        QVERIFY(!await(stored.getShopData()));
-        QCOMPARE(await(stored.getPasswordHash(fixture::shopId)), std::optional(QStringLiteral("pbkdf2:kept")));
-        QCOMPARE(DatabaseHelper::instance().currentShopId(), std::nullopt);
-        if (!refuseConnections)
-            QCOMPARE(h.backend.requestCount(Post, QStringLiteral("/auth/logout/")), 1);
+        QTest::addColumn<VerifyAnswer>("answer");
+        QTest::addColumn<bool>("signedIn");
+        const auto verifyAnswers = [](BackendReply reply) {
+            return VerifyAnswer([reply](AuthHarness &h) {
+                h.backend.scriptOnce(Post, QStringLiteral("/auth/verify/"), reply);
+            });
+        };
+        const BackendReply refusal = BackendReply::detail(401, QStringLiteral("Token is invalid or expired"));
+        QTest::newRow("valid") << verifyAnswers(BackendReply::json(200, Json::object())) << true;
+        QTest::newRow("refused") << verifyAnswers(refusal) << false;
+        QTest::newRow("refused as a bad request")
+            << verifyAnswers(BackendReply::detail(400, QStringLiteral("Token is invalid"))) << false;
+        QTest::newRow("refused as forbidden")
+            << verifyAnswers(BackendReply::detail(403, QStringLiteral("Forbidden"))) << false;
+        QTest::newRow("no network: the connection fails unanswered")
+            << verifyAnswers(BackendReply::json(200, Json::object()).closed()) << true;
+        QTest::newRow("refused connection") << VerifyAnswer([](AuthHarness &h) { h.backend.refuse(); }) << true;
+        QTest::newRow("server error") << verifyAnswers(BackendReply::html(502, "<html>Bad Gateway</html>")) << true;
+        QTest::newRow("refused, slower than the limit") << verifyAnswers(refusal.after(900)) << true;
     }
 
-    void slowVerificationKeepsTheSession()
+    void backgroundVerificationEndsOnlyARefusedSession()
     {
+        QFETCH(VerifyAnswer, answer);
+        QFETCH(bool, signedIn);
         AuthHarness h;
         AppDurations::current().sessionCheckTimeout = std::chrono::milliseconds(300);
         const StoredSession s = issueSession(h);
-        await(h.credentials().saveAccessToken(s.access));
-        await(h.credentials().saveUserData(s.user));
-        await(h.credentials().saveShopData(s.shop));
-        // Refused, but only long after the limit: too late to count.
-        h.backend.scriptOnce(Post, QStringLiteral("/auth/verify/"),
-                             BackendReply::detail(401, QStringLiteral("Token is invalid")).after(1200));
+        auto stored = h.credentials();
+        storeSession(stored, s);
+        answer(h);
 
         AuthNotifier &auth = h.notifier();
         QTRY_VERIFY(isAuthenticated(auth.state()));
         QSignalSpy changes(&auth, &ProviderHolder::changed);
-        QVERIFY(!changes.wait(2500));
-        QVERIFY(isAuthenticated(auth.state()));
-        QCOMPARE(h.backend.requestCount(Post, QStringLiteral("/auth/logout/")), 0);
+        if (signedIn) {
+            QVERIFY(!changes.wait(1200)); // past the latest answer
+            QCOMPARE(auth.state(), AuthState::authenticated(s.user, s.shop, s.access, s.refresh));
+            QCOMPARE(await(stored.getShopData()), std::optional(s.shop));
+            QCOMPARE(await(stored.getAccessToken()), std::optional(s.access));
+            QCOMPARE(DatabaseHelper::instance().currentShopId(), std::optional(fixture::shopId));
+            QCOMPARE(h.backend.requestCount(Post, QStringLiteral("/auth/logout/")), 0);
+        } else {
+            QTRY_COMPARE(auth.state(), AuthState::unauthenticated());
+            QVERIFY(!await(stored.getAccessToken()));
+            QVERIFY(!await(stored.getUserData()));
+            QVERIFY(!await(stored.getShopData()));
+            QCOMPARE(DatabaseHelper::instance().currentShopId(), std::nullopt);
+            QCOMPARE(h.backend.requestCount(Post, QStringLiteral("/auth/logout/")), 1);
+        }
+        QCOMPARE(await(stored.getPasswordHash(fixture::shopId)), std::optional(QStringLiteral("pbkdf2:kept")));
+    }
+
+    // The verification belongs to the restored session: a refusal arriving
+    // after that session ended (signed out and in again) signs nobody out.
+    void aLateRefusalSignsOutNobodyAfterANewSignIn()
+    {
+        AuthHarness h;
+        const StoredSession s = issueSession(h);
+        auto stored = h.credentials();
+        storeSession(stored, s);
+        h.backend.scriptOnce(Post, QStringLiteral("/auth/verify/"),
+                             BackendReply::detail(401, QStringLiteral("Token is invalid or expired")).held());
+
+        AuthNotifier &auth = h.notifier();
+        QTRY_VERIFY(isAuthenticated(auth.state()));
+        QTRY_COMPARE(h.backend.heldRequestCount(), 1);
+        await(auth.logout());
+        await(auth.login(fixture::shopUsername, fixture::username, fixture::password));
+        const auto next = sessionOf(auth.state());
+        QVERIFY(next);
+
+        QSignalSpy changes(&auth, &ProviderHolder::changed);
+        h.backend.releaseHeldRequests();
+        QVERIFY(!changes.wait(500));
+        QVERIFY(sessionOf(auth.state()) == next);
+        QCOMPARE(await(stored.getShopData()), std::optional(next->shop));
+        QCOMPARE(h.backend.requestCount(Post, QStringLiteral("/auth/logout/")), 1);
     }
 
     // Steps taken with a token but no stored user or shop.

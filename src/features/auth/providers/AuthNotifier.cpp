@@ -142,13 +142,17 @@ QCoro::Task<AuthState> AuthNotifier::_restoreSession(QString accessToken, std::o
     co_return AuthState::authenticated(*fetchedUser, *shop, storedAccess.value_or(accessToken), refreshToken);
 }
 
+// Only the backend's refusal ends the restored session; no answer (no
+// network, a refused connection, a server error, slower than the limit)
+// keeps it, and a shop without a connection goes on selling. The answer
+// belongs to the restored session: after it ended, it signs nobody out.
 QCoro::Task<> AuthNotifier::_verifyTokenInBackground(QString accessToken)
 {
     QPointer<AuthNotifier> self(this);
+    const quint64 session = m_sessionGate.session();
     try {
-        // Slower than the limit counts as valid: a slow network keeps the session.
-        const auto valid = co_await withTimeout(m_authService.verifyToken(accessToken), sessionCheckLimit());
-        if (self && !valid.value_or(true))
+        const auto check = co_await withTimeout(m_authService.checkToken(accessToken), sessionCheckLimit());
+        if (self && check == TokenCheck::Refused && m_sessionGate.holds(session))
             co_await logout();
     } catch (...) {
     }

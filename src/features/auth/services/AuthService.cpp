@@ -165,14 +165,24 @@ QCoro::Task<TokenPair> AuthService::refreshToken(QString refreshToken)
 
 QCoro::Task<bool> AuthService::verifyToken(QString token)
 {
+    co_return co_await checkToken(std::move(token)) == TokenCheck::Valid;
+}
+
+QCoro::Task<TokenCheck> AuthService::checkToken(QString token)
+{
     Json body = Json::object();
     body["token"] = json::toStd(token);
+    std::optional<int> status;
     try {
-        const ApiResponse reply = co_await m_client.post(QStringLiteral("/auth/verify/"), body);
-        co_return reply.statusCode == 200;
-    } catch (const TransportFailure &) {
-        co_return false;
+        status = (co_await m_client.post(QStringLiteral("/auth/verify/"), body)).statusCode;
+    } catch (const TransportFailure &failure) {
+        status = failure.statusCode();
     }
+    if (status == 200)
+        co_return TokenCheck::Valid;
+    if (status == 400 || status == 401 || status == 403)
+        co_return TokenCheck::Refused;
+    co_return TokenCheck::Unanswered;
 }
 
 QCoro::Task<> AuthService::logout(std::optional<QString> refreshToken)

@@ -23,6 +23,10 @@ struct AuthResult
     Json refreshToken;
 };
 
+// What the backend said of a token: accepted, refused (401, 400 or 403), or
+// nothing it can be judged by (no answer, or another status).
+enum class TokenCheck { Valid, Refused, Unanswered };
+
 struct TokenPair
 {
     QString accessToken;
@@ -44,6 +48,8 @@ public:
     QCoro::Task<TokenPair> refreshToken(QString refreshToken);
     // False for any answer other than 200 and for any transport failure.
     QCoro::Task<bool> verifyToken(QString token);
+    // The same call, telling a refusal from no answer.
+    QCoro::Task<TokenCheck> checkToken(QString token);
     // Never fails on a transport failure.
     QCoro::Task<> logout(std::optional<QString> refreshToken);
     // The profile object; nullopt on a transport failure.
