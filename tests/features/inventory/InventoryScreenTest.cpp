@@ -1,28 +1,39 @@
 #include "InventoryFixture.h"
 
+#include "core/models/UserModel.h"
 #include "core/theme/AppTheme.h"
+#include "core/widgets/AppDialog.h"
 #include "core/widgets/CustomButton.h"
+#include "core/widgets/CustomInput.h"
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/FilterChip.h"
 #include "core/widgets/LazyGridView.h"
 #include "core/widgets/PullToRefresh.h"
 #include "core/widgets/SearchField.h"
+#include "core/widgets/SnackBar.h"
+#include "features/inventory/screens/AddProductParts.h"
+#include "features/inventory/screens/AddProductScreen.h"
+#include "features/inventory/screens/EditProductScreen.h"
 #include "features/inventory/screens/InventoryScreenParts.h"
 #include "features/inventory/screens/PremiumDesktopInventoryScreen.h"
+#include "features/inventory/screens/ProductDetailScreen.h"
 #include "features/sale/screens/DashboardStatsNote.h"
 #include "support/FakeFilePicker.h"
 #include "support/TestRunner.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
+using namespace add_product_detail;
 using namespace inventory_detail;
 
 Q_DECLARE_METATYPE(BackendReply)
@@ -64,11 +75,96 @@ bool pickSpreadsheet(FakeFilePicker &picker, const QTemporaryDir &folder, qint64
     return true;
 }
 
+void choose(ChoiceBlock *block, const QString &text)
+{
+    block->dropdown()->setCurrentIndex(block->dropdown()->findText(text));
+}
+
+bool choicesLoaded(ChoiceBlock *category, ChoiceBlock *unit)
+{
+    return category->mode() == ChoiceBlock::Mode::choices && unit->mode() == ChoiceBlock::Mode::choices;
+}
+
+bool addSugar(ProviderContainer &container, QWidget &host)
+{
+    auto *screen = new AddProductScreen(container);
+    host.layout()->addWidget(screen);
+    if (!QTest::qWaitFor([screen] { return choicesLoaded(screen->categoryBlock(), screen->unitBlock()); }))
+        return false;
+    screen->nameInput()->setText(QStringLiteral("Sugar 1kg"));
+    screen->costPriceInput()->setText(QStringLiteral("1500"));
+    screen->sellingPriceInput()->setText(QStringLiteral("2000"));
+    screen->quantityInput()->setText(QStringLiteral("10"));
+    choose(screen->categoryBlock(), QStringLiteral("Household"));
+    choose(screen->unitBlock(), QStringLiteral("Kilogram (kg)"));
+    screen->submitButton()->click();
+    return true;
+}
+
+// Mineral Water (product 1) has 120 in stock: an alert at 150 makes it low.
+bool raiseWaterAlert(ProviderContainer &container, QWidget &host)
+{
+    auto *screen = new EditProductScreen(QStringLiteral("1"), container);
+    host.layout()->addWidget(screen);
+    if (!QTest::qWaitFor([screen] {
+            return screen->isInitialized() && choicesLoaded(screen->categoryBlock(), screen->unitBlock());
+        }))
+        return false;
+    screen->lowStockAlertInput()->setText(QStringLiteral("150"));
+    screen->submitButton()->click();
+    return true;
+}
+
+// Cola (product 3) is one of the two products low on stock.
+bool deleteCola(ProviderContainer &container, const UserModel &user, QWidget &host)
+{
+    auto *screen = new ProductDetailScreen(QStringLiteral("3"), container, [user] { return user; });
+    host.layout()->addWidget(screen);
+    QToolButton *remove = nullptr;
+    if (!QTest::qWaitFor([&] { return (remove = screen->findChild<QToolButton *>("deleteProductAction")); }))
+        return false;
+    QTest::mouseClick(remove, Qt::LeftButton);
+    const QList<ModalOverlay *> overlays = ModalOverlay::openOverlays(screen);
+    auto *confirm = overlays.isEmpty() ? nullptr : qobject_cast<AppDialog *>(overlays.last());
+    if (!confirm || !confirm->action(QStringLiteral("DELETE")))
+        return false;
+    QTest::mouseClick(confirm->action(QStringLiteral("DELETE")), Qt::LeftButton);
+    return true;
+}
+
+// Sends a product write from its own screen, shown in host as the router
+// shows it above the inventory page; false when the screen never loaded.
+bool writeFromItsScreen(const QString &write, InventoryFixture &f, QWidget &host)
+{
+    if (write == QLatin1String("add"))
+        return addSugar(f.fx.container, host);
+    if (write == QLatin1String("edit"))
+        return raiseWaterAlert(f.fx.container, host);
+    return deleteCola(f.fx.container, UserModel::fromJson(f.fx.session["user"]), host);
+}
+
+QString snackText(QWidget *window)
+{
+    SnackBar *bar = SnackBar::current(window);
+    return bar ? bar->text() : QString();
+}
+
+// A second window for the product screens beside the inventory's.
+std::unique_ptr<QWidget> hostWindow()
+{
+    auto host = std::make_unique<QWidget>();
+    new QVBoxLayout(host.get());
+    host->resize(1280, 720);
+    host->show();
+    return host;
+}
+
 } // namespace
 
 // The inventory browser against the backend double: the header's figures,
 // the grid and its stock badges, the content states, endless scrolling, the
-// filter chips and search, and the spreadsheet import dialog.
+// filter chips and search, the spreadsheet import dialog, and the header
+// after a product is added, edited or deleted from its own screen.
 class InventoryScreenTest : public QObject
 {
     Q_OBJECT
@@ -428,6 +524,83 @@ private Q_SLOTS:
         f.fx.backend.releaseHeldRequests();
         QTRY_COMPARE(dialog->titleText(), QStringLiteral("Import Complete"));
         QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), listLoads);
+        QCOMPARE(f.fx.backend.requestCount("GET", "/sales/dashboard-stats/"), statsLoads);
+        QVERIFY(!f.fx.container.exists(productListProvider));
+        QVERIFY(!f.fx.container.exists(dashboardStatsProvider));
+    }
+
+    void theHeaderFollowsAProductWrittenFromItsScreen_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<QString>("countText");
+        QTest::addColumn<QString>("badgeText");
+        QTest::newRow("added") << "add" << 10 << "10 products" << "2 Low Stock";
+        QTest::newRow("edited below its new alert") << "edit" << 9 << "9 products" << "3 Low Stock";
+        QTest::newRow("a low one deleted") << "delete" << 8 << "8 products" << "1 Low Stock";
+    }
+
+    void theHeaderFollowsAProductWrittenFromItsScreen()
+    {
+        QFETCH(QString, write);
+        QFETCH(int, cards);
+        QFETCH(QString, countText);
+        QFETCH(QString, badgeText);
+        InventoryFixture f;
+        auto *screen = f.show<PremiumDesktopInventoryScreen>();
+        QTRY_COMPARE(cardsOf(screen).size(), 9);
+        QTRY_COMPARE(screen->productCountText(), QStringLiteral("9 products"));
+        QCOMPARE(screen->lowStockBadge()->text(), QStringLiteral("2 Low Stock"));
+        const int listLoads = f.fx.backend.requestCount("GET", "/products/");
+
+        std::unique_ptr<QWidget> host = hostWindow();
+        QVERIFY(writeFromItsScreen(write, f, *host));
+        QTRY_COMPARE(cardsOf(screen).size(), cards);
+        QTRY_COMPARE(screen->productCountText(), countText);
+        QTRY_COMPARE(screen->lowStockBadge()->text(), badgeText);
+        QVERIFY(screen->lowStockBadge()->isVisible());
+        QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), listLoads); // the list took the change itself
+    }
+
+    // A sign-out drops the list and the figures while the write runs: its
+    // answer must not build them again for the next user.
+    void aProductWriteAnsweredAfterSignOutLeavesTheDroppedHoldersAlone_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("add") << "add" << "POST" << "/products/" << "Sugar 1kg created successfully";
+        QTest::newRow("edit") << "edit" << "PUT" << "/products/1/" << "Mineral Water 500ml updated successfully";
+        QTest::newRow("delete") << "delete" << "DELETE" << "/products/3/" << "Cola 300ml deleted successfully";
+    }
+
+    void aProductWriteAnsweredAfterSignOutLeavesTheDroppedHoldersAlone()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QString, snack);
+        InventoryFixture f;
+        auto *screen = f.show<PremiumDesktopInventoryScreen>();
+        QTRY_COMPARE(screen->productCountText(), QStringLiteral("9 products"));
+        QTRY_VERIFY(!f.list().state().isLoading);
+        f.fx.backend.scriptOnce(method, path, BackendReply::route().held());
+        std::unique_ptr<QWidget> host = hostWindow();
+        QVERIFY(writeFromItsScreen(write, f, *host));
+        QTRY_COMPARE(f.fx.backend.heldRequestCount(), 1);
+
+        // As at sign-out: the inventory page goes, then the shop's holders.
+        // The write's screen stays, so its message tells when the answer is in.
+        QPointer<ProductListNotifier> dropped(&f.list());
+        QPointer<DashboardStatsNotifier> droppedStats(&f.fx.container.read(dashboardStatsProvider));
+        delete screen;
+        f.fx.container.dropShopData();
+        QTRY_VERIFY(!dropped && !droppedStats);
+        const int statsLoads = f.fx.backend.requestCount("GET", "/sales/dashboard-stats/");
+
+        f.fx.backend.releaseHeldRequests();
+        QTRY_COMPARE(snackText(host.get()), snack);
         QCOMPARE(f.fx.backend.requestCount("GET", "/sales/dashboard-stats/"), statsLoads);
         QVERIFY(!f.fx.container.exists(productListProvider));
         QVERIFY(!f.fx.container.exists(dashboardStatsProvider));

@@ -562,9 +562,10 @@ QCoro::Task<> AddProductScreen::_submitForm()
     QPointer<AddProductScreen> self(this);
     ProviderContainer &container = m_container;
     ProductService &service = container.read(productServiceProvider);
+    const product_screens::CatalogueHolders catalogue(container);
     try {
         const ProductModel product = co_await service.createProduct(_requestBody());
-        container.read(productListProvider).addProduct(product);
+        catalogue.productAdded(product);
         container.invalidate(productProvider, product.id);
         if (self) {
             SnackBar::success(this, product.name + QStringLiteral(" created successfully"));

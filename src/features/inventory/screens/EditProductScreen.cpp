@@ -455,13 +455,14 @@ QCoro::Task<> EditProductScreen::_submitForm()
     _setSubmitting(true);
     ProviderContainer &container = m_container;
     const QString id = m_id;
+    const product_screens::CatalogueHolders catalogue(container);
     try {
         const ProductModel product =
             co_await container.read(productServiceProvider).updateProduct(id, _requestBody(stockReason, priceReason));
         bool uploaded = true;
         if (self && m_pickedImage)
             uploaded = co_await _uploadImage(id);
-        container.read(productListProvider).updateProduct(product);
+        catalogue.productUpdated(product);
         container.invalidate(productProvider, id);
         if (self) {
             const QString message = product.name + QStringLiteral(" updated successfully");

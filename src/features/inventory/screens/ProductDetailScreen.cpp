@@ -540,6 +540,7 @@ QCoro::Task<> ProductDetailScreen::_deleteProduct(ProductModel product)
     QPointer<ModalOverlay> progress = deletionProgress(this);
     ProviderContainer &container = m_container;
     const QString id = m_id;
+    const product_screens::CatalogueHolders catalogue(container);
     std::exception_ptr failure;
     try {
         co_await container.read(productServiceProvider).deleteProduct(id);
@@ -548,7 +549,7 @@ QCoro::Task<> ProductDetailScreen::_deleteProduct(ProductModel product)
     }
     const bool kept = failure && KeptWrite::isKept(failure);
     if (!failure || kept)
-        container.read(productListProvider).removeProduct(id);
+        catalogue.productRemoved(id);
     if (!self)
         co_return;
     if (progress)

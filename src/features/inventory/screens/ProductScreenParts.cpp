@@ -8,6 +8,7 @@
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/ProgressIndicator.h"
 #include "core/widgets/WidgetKit.h"
+#include "features/sale/providers/SaleProviders.h"
 #include "features/shared/providers/CatalogueProviders.h"
 
 #include <QHBoxLayout>
@@ -84,6 +85,40 @@ AsyncNotifier<ProductModel> &freshProduct(ProviderContainer &container, const QS
 {
     container.invalidate(productProvider, id); // nothing to do when never read
     return container.read(productProvider, id);
+}
+
+CatalogueHolders::CatalogueHolders(ProviderContainer &container)
+    : m_list(&container.read(productListProvider)),
+      // Figures nobody has read yet are fetched by the first screen to read them.
+      m_stats(container.exists(dashboardStatsProvider) ? &container.read(dashboardStatsProvider) : nullptr)
+{
+}
+
+void CatalogueHolders::productAdded(const ProductModel &product) const
+{
+    if (m_list)
+        m_list->addProduct(product);
+    refetchFigures();
+}
+
+void CatalogueHolders::productUpdated(const ProductModel &product) const
+{
+    if (m_list)
+        m_list->updateProduct(product);
+    refetchFigures();
+}
+
+void CatalogueHolders::productRemoved(const QString &id) const
+{
+    if (m_list)
+        m_list->removeProduct(id);
+    refetchFigures();
+}
+
+void CatalogueHolders::refetchFigures() const
+{
+    if (m_stats)
+        m_stats->fetchStats();
 }
 
 } // namespace product_screens

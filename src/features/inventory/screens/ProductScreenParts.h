@@ -5,10 +5,13 @@
 #include "core/theme/TextStyle.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
 
+class DashboardStatsNotifier;
+class ProductListNotifier;
 class ProviderContainer;
 class QLabel;
 class QWidget;
@@ -45,5 +48,26 @@ void leave(QWidget *screen);
 // The product of `id`, fetched again now: another till may have changed it
 // since it was cached (a value held earlier stays readable until the answer).
 AsyncNotifier<ProductModel> &freshProduct(ProviderContainer &container, const QString &id);
+
+// The shop's product list and day's figures that a product write changes,
+// taken before its request: a sign-out meanwhile drops them, and the answer
+// must then leave them alone.
+class CatalogueHolders
+{
+public:
+    explicit CatalogueHolders(ProviderContainer &container);
+
+    // The list takes the saved write at once; the figures are fetched again,
+    // as the header counts the products and their low stock from them.
+    void productAdded(const ProductModel &product) const;
+    void productUpdated(const ProductModel &product) const;
+    void productRemoved(const QString &id) const;
+
+private:
+    void refetchFigures() const;
+
+    QPointer<ProductListNotifier> m_list;
+    QPointer<DashboardStatsNotifier> m_stats;
+};
 
 } // namespace product_screens
