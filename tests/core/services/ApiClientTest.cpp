@@ -3,6 +3,7 @@
 #include "core/utils/AppDurations.h"
 #include "core/utils/ErrorMessages.h"
 #include "support/Await.h"
+#include "support/FailingTransport.h"
 #include "support/SignedInBackend.h"
 #include "support/TestRunner.h"
 
@@ -10,21 +11,6 @@
 #include <QTest>
 
 namespace {
-
-// Fails every request with the given kind, as a TLS or slow upload would.
-class FailingTransport : public HttpTransport
-{
-public:
-    explicit FailingTransport(TransportFailureKind kind) : m_kind(kind) {}
-    QCoro::Task<ApiResponse> send(ApiRequest request, TransportTimeouts) override
-    {
-        throw TransportFailure(m_kind, QStringLiteral("transport said no"), request.info());
-        co_return ApiResponse{};
-    }
-
-private:
-    TransportFailureKind m_kind;
-};
 
 TransportFailure failureOf(QCoro::Task<ApiResponse> task)
 {

@@ -1,5 +1,7 @@
 #include "AuthFixture.h"
+#include "core/services/ApiClientProvider.h"
 #include "support/Await.h"
+#include "support/FailingTransport.h"
 #include "support/TestRunner.h"
 
 #include <QSignalSpy>
@@ -111,8 +113,11 @@ private Q_SLOTS:
             << verifyAnswers(BackendReply::detail(400, QStringLiteral("Token is invalid"))) << false;
         QTest::newRow("refused as forbidden")
             << verifyAnswers(BackendReply::detail(403, QStringLiteral("Forbidden"))) << false;
-        QTest::newRow("no network: the connection fails unanswered")
-            << verifyAnswers(BackendReply::json(200, Json::object()).closed()) << true;
+        QTest::newRow("no network") << VerifyAnswer([](AuthHarness &h) {
+            h.container.overrideWith(apiClientProvider, [](ProviderContainer &c) {
+                return makeApiClient(c, std::make_shared<FailingTransport>(TransportFailureKind::ConnectionError));
+            });
+        }) << true;
         QTest::newRow("refused connection") << VerifyAnswer([](AuthHarness &h) { h.backend.refuse(); }) << true;
         QTest::newRow("server error") << verifyAnswers(BackendReply::html(502, "<html>Bad Gateway</html>")) << true;
         QTest::newRow("refused, slower than the limit") << verifyAnswers(refusal.after(900)) << true;

@@ -1,4 +1,5 @@
 #include "support/Await.h"
+#include "support/FailingTransport.h"
 #include "support/ReportRoutes.h"
 #include "support/SignedInBackend.h"
 #include "support/TestRunner.h"
@@ -14,21 +15,6 @@
 using namespace reports;
 
 namespace {
-
-// Fails every request with one kind, as a slow upload would.
-class FailingTransport : public HttpTransport
-{
-public:
-    explicit FailingTransport(TransportFailureKind kind) : m_kind(kind) {}
-    QCoro::Task<ApiResponse> send(ApiRequest request, TransportTimeouts) override
-    {
-        throw TransportFailure(m_kind, QStringLiteral("transport said no"), request.info());
-        co_return ApiResponse{};
-    }
-
-private:
-    TransportFailureKind m_kind;
-};
 
 struct Fixture
 {
