@@ -96,7 +96,8 @@ public:
     bool isKeptWrite() const override { return m_queuedOffline; }
 
     // Set on a request refused because the session it belongs to has ended (or
-    // another shop is signed in): it ends quietly, and a queued row stays queued.
+    // another shop is signed in): no fault of the request, so a queued row
+    // whose replay meets it stays queued for its shop's next sign-in.
     bool sessionEnded() const { return m_sessionEnded; }
     void setSessionEnded(bool ended) { m_sessionEnded = ended; }
 
