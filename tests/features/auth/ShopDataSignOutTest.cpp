@@ -156,13 +156,20 @@ private Q_SLOTS:
     void aWriteOfAnEndedSessionIsNeverSentAgain_data()
     {
         QTest::addColumn<QString>("nextShop");
-        QTest::newRow("another shop") << QStringLiteral("kbs");
-        QTest::newRow("the same shop, another user") << fixture::shopUsername;
+        QTest::addColumn<bool>("keychainPace");
+        QTest::addColumn<bool>("answeredDuringSignIn");
+        QTest::newRow("another shop") << QStringLiteral("kbs") << false << false;
+        QTest::newRow("the same shop, another user") << fixture::shopUsername << false << false;
+        QTest::newRow("another shop, keychain's pace") << QStringLiteral("kbs") << true << false;
+        QTest::newRow("answered while the next sign-in is stored, keychain's pace")
+            << QStringLiteral("kbs") << true << true;
     }
 
     void aWriteOfAnEndedSessionIsNeverSentAgain()
     {
         QFETCH(QString, nextShop);
+        QFETCH(bool, keychainPace);
+        QFETCH(bool, answeredDuringSignIn);
         AuthHarness h;
         if (!h.backend.auth().shopByUsername(nextShop))
             h.backend.auth().addShop(nextShop, {{"id", "9b21"}, {"name", "Kabalagala Shop"}});
@@ -180,20 +187,26 @@ private Q_SLOTS:
         QCoro::Task<ApiResponse> write =
             client.post(QStringLiteral("/suppliers/"), Json{{"name", "Gulu Traders"}, {"phone", "+256 700 111222"}});
         QTRY_COMPARE(h.backend.heldRequestCount(), 1);
+        if (keychainPace)
+            h.storage->answerDelay = std::chrono::milliseconds(30);
         await(auth.forceLogout());
-        await(auth.login(nextShop, nextUser, nextPassword));
+        QCoro::Task<> signIn = auth.login(nextShop, nextUser, nextPassword);
+        if (answeredDuringSignIn)
+            h.backend.releaseHeldRequests();
+        await(std::move(signIn));
         const auto next = sessionOf(auth.state());
         QVERIFY(next && next->shop.id == nextShopId);
         h.backend.releaseHeldRequests();
 
+        std::optional<TransportFailureKind> failed;
         try {
             await(std::move(write));
-            QFAIL("the write of the ended session was answered");
         } catch (const TransportFailure &failure) {
-            QCOMPARE(failure.kind(), TransportFailureKind::Cancelled);
+            failed = failure.kind();
         }
         QCOMPARE(h.backend.requests("POST", "/suppliers/").size(), 1);
         QCOMPARE(h.backend.requestCount("POST", "/auth/token/refresh/"), 0);
+        QVERIFY2(failed == TransportFailureKind::Cancelled, "the write of the ended session did not end as cancelled");
         QVERIFY(sessionOf(auth.state()) == next);
         QCOMPARE(await(h.credentials().getAccessToken()), std::optional(next->accessToken));
     }
