@@ -157,12 +157,22 @@ private Q_SLOTS:
 
     // The verification belongs to the restored session: a refusal arriving
     // after that session ended (signed out and in again) signs nobody out.
+    void aLateRefusalSignsOutNobodyAfterANewSignIn_data()
+    {
+        QTest::addColumn<bool>("keychainPace");
+        QTest::newRow("store answering at once") << false;
+        QTest::newRow("store answering at the keychain's pace") << true;
+    }
+
     void aLateRefusalSignsOutNobodyAfterANewSignIn()
     {
+        QFETCH(bool, keychainPace);
         AuthHarness h;
         const StoredSession s = issueSession(h);
         auto stored = h.credentials();
         storeSession(stored, s);
+        if (keychainPace)
+            h.storage->answerDelay = std::chrono::milliseconds(30);
         h.backend.scriptOnce(Post, QStringLiteral("/auth/verify/"),
                              BackendReply::detail(401, QStringLiteral("Token is invalid or expired")).held());
 
