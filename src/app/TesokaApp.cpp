@@ -1,5 +1,6 @@
 #include "app/TesokaApp.h"
 
+#include "app/ShopDataRefresh.h"
 #include "core/routing/AppRouter.h"
 #include "core/services/ApiClientProvider.h"
 #include "core/services/AuthSessionExpiredController.h"
@@ -33,6 +34,7 @@ TesokaApp::TesokaApp(ProviderContainer &container, StorageFactory storageFactory
     m_routerView = container.read(routerProvider).rootWidget();
     layout->addWidget(m_routerView);
     connect(&container.read(sessionGateProvider), &SessionGate::closed, this, &TesokaApp::_closeSessionOverlays);
+    container.read(shopDataRefreshProvider);
     // Until the first frame: an opaque page covers this view, which then gets no paint of its own.
     QCoreApplication::instance()->installEventFilter(this);
 }

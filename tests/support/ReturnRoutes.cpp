@@ -11,6 +11,7 @@ namespace {
 
 const QString path = QStringLiteral("/returns/");
 const QString salesPath = QStringLiteral("/sales/");
+const QString productsPath = QStringLiteral("/products/");
 
 double amountOf(const Json &value)
 {
@@ -124,6 +125,23 @@ Json returnOf(const CollectionStore &store, const Json &sale, const Json &reques
                 {"items", items}};
 }
 
+// Returned goods go back on the shelf.
+void restock(BackendDouble &backend, const Json &record)
+{
+    if (!backend.hasCollection(productsPath))
+        return;
+    CollectionStore &products = backend.collection(productsPath);
+    for (const Json &item : json::member(record, "items")) {
+        const QString productId = json::displayText(json::member(item, "product_id"));
+        const auto product = productId.isEmpty() ? std::nullopt : products.get(productId);
+        if (!product)
+            continue;
+        const Json &stock = json::member(*product, "quantity");
+        const qint64 shelved = stock.is_number_integer() ? stock.get<qint64>() : 0;
+        products.update(productId, Json{{"quantity", shelved + item["quantity"].get<qint64>()}}, true);
+    }
+}
+
 qint64 nextLineId(const CollectionStore &store)
 {
     qint64 count = 0;
@@ -142,7 +160,9 @@ BackendReply create(BackendDouble &backend, CollectionStore &store, const RouteC
         return BackendReply::json(400, Json{{"sale_id", {"Sale not found."}}});
     if (auto refusal = checkItems(*sale, json::member(body, "items")))
         return *refusal;
-    return BackendReply::json(201, store.add(returnOf(store, *sale, body, context.user, nextLineId(store))));
+    const Json stored = store.add(returnOf(store, *sale, body, context.user, nextLineId(store)));
+    restock(backend, stored);
+    return BackendReply::json(201, stored);
 }
 
 BackendReply listReturns(const CollectionStore &store, const RouteContext &context)

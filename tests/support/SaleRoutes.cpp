@@ -12,6 +12,7 @@ namespace {
 
 const QString path = QStringLiteral("/sales/");
 const QString productsPath = QStringLiteral("/products/");
+const QString customersPath = QStringLiteral("/customers/");
 
 // The stored sale of a "client_request_id", none when there is none yet.
 std::optional<Json> saleOfRequest(const CollectionStore &store, const QString &requestId)
@@ -118,6 +119,21 @@ void lowerStock(BackendDouble &backend, const Json &line)
                 true);
 }
 
+// What a sale leaves unpaid is added to its customer's debt.
+void addToCustomerCredit(BackendDouble &backend, const Json &sale)
+{
+    const QString customerId = json::displayText(json::member(sale, "customer_id"));
+    const double unpaid = amountOf(json::member(sale, "balance"));
+    if (customerId.isEmpty() || unpaid <= 0 || !backend.hasCollection(customersPath))
+        return;
+    CollectionStore &customers = backend.collection(customersPath);
+    const auto customer = customers.get(customerId);
+    if (!customer)
+        return;
+    const double owed = amountOf(json::member(*customer, "current_credit")) + unpaid;
+    customers.update(customerId, Json{{"current_credit", money(owed)}}, true);
+}
+
 Json saleFrom(const CollectionStore &store, const Json &body, const std::optional<Json> &user,
               const QDateTime &saleDate)
 {
@@ -173,6 +189,7 @@ BackendReply create(BackendDouble &backend, CollectionStore &store, const RouteC
     const Json stored = store.add(saleFrom(store, body, context.user, Clock::now()));
     for (const Json &line : body["items"])
         lowerStock(backend, line);
+    addToCustomerCredit(backend, stored);
     return BackendReply::json(201, stored);
 }
 

@@ -1,5 +1,6 @@
 #include "support/SignedInBackend.h"
 
+#include "app/ShopDataRefresh.h"
 #include "core/models/ShopModel.h"
 #include "core/models/UserModel.h"
 #include "core/services/ApiClientProvider.h"
@@ -21,6 +22,8 @@ SignedInBackend::SignedInBackend()
     testing::await(secure.saveUserData(UserModel::fromJson(session["user"])));
     testing::await(secure.saveShopData(ShopModel::fromJson(session["shop"])));
     storage->journal.clear();
+    // As in the app: accepted writes ask the holders that show their data again.
+    container.read(shopDataRefreshProvider);
 }
 
 SignedInBackend::~SignedInBackend()

@@ -97,6 +97,12 @@ QCoro::Task<ApiResponse> ApiClient::sendDirect(ApiRequest request)
     co_return response;
 }
 
+void ApiClient::announce(const ApiRequest &request, const ApiResponse &response) const
+{
+    for (const auto &interceptor : m_interceptors)
+        interceptor->onResponse(request, response);
+}
+
 QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request)
 {
     prepare(request);
@@ -105,7 +111,9 @@ QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request)
 
     std::optional<TransportFailure> failure;
     try {
-        co_return co_await sendDirect(request);
+        ApiResponse response = co_await sendDirect(request);
+        announce(request, response);
+        co_return response;
     } catch (const TransportFailure &e) {
         failure = e;
     }
@@ -113,6 +121,7 @@ QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request)
         ErrorOutcome outcome = co_await interceptor->onError(request, *failure);
         switch (outcome.kind()) {
         case ErrorOutcome::Kind::Resolve:
+            announce(request, outcome.response());
             co_return outcome.response();
         case ErrorOutcome::Kind::Reject:
             throw outcome.failure();

@@ -51,6 +51,8 @@ public:
 
 private:
     void prepare(ApiRequest &request) const;
+    // Runs the response hooks of a request that succeeded.
+    void announce(const ApiRequest &request, const ApiResponse &response) const;
 
     Options m_options;
     std::shared_ptr<HttpTransport> m_transport;

@@ -7,6 +7,8 @@
 #include "core/services/QtHttpTransport.h"
 #include "core/services/SecureStorageService.h"
 #include "core/services/SessionGate.h"
+#include "core/services/WriteFeed.h"
+#include "core/services/WriteFeedInterceptor.h"
 #include "core/utils/AppDurations.h"
 
 std::unique_ptr<ApiClient> makeApiClient(ProviderContainer &container, std::shared_ptr<HttpTransport> transport)
@@ -20,6 +22,7 @@ std::unique_ptr<ApiClient> makeApiClient(ProviderContainer &container, std::shar
     client->addInterceptor(std::make_shared<AuthInterceptor>(storage, container.read(sessionGateProvider), *client));
     client->addInterceptor(std::make_shared<OfflineQueueInterceptor>(*client));
     client->addInterceptor(std::make_shared<ErrorInterceptor>());
+    client->addInterceptor(std::make_shared<WriteFeedInterceptor>(container.read(writeFeedProvider), *client));
     return client;
 }
 

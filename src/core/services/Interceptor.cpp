@@ -9,3 +9,7 @@ QCoro::Task<ErrorOutcome> Interceptor::onError(const ApiRequest &, TransportFail
 {
     co_return ErrorOutcome::next(std::move(failure));
 }
+
+void Interceptor::onResponse(const ApiRequest &, const ApiResponse &)
+{
+}

@@ -32,11 +32,13 @@ private:
 };
 
 // A hook of the backend client. Request hooks run in order before a request
-// is sent; error hooks run in the same order when it fails.
+// is sent; error hooks run in the same order when it fails; response hooks run
+// in order once it has succeeded (also when an error hook settled it).
 class Interceptor
 {
 public:
     virtual ~Interceptor() = default;
     virtual QCoro::Task<> onRequest(ApiRequest &request);
     virtual QCoro::Task<ErrorOutcome> onError(const ApiRequest &request, TransportFailure failure);
+    virtual void onResponse(const ApiRequest &request, const ApiResponse &response);
 };

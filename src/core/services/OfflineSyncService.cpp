@@ -311,6 +311,7 @@ QCoro::Task<> OfflineSyncService::syncOfflineQueue()
 void OfflineSyncService::endPass()
 {
     m_inProgress = false;
+    Q_EMIT replayEnded();
     if (std::exchange(m_passAfterCurrent, false) && m_started)
         startPassWhenOnline();
 }
@@ -440,12 +441,13 @@ QCoro::Task<> OfflineSyncService::_retryArchivedRequests()
         const QDateTime now = Clock::now();
         for (const QVariantMap &row : rows) {
             if (!(co_await sessionHolds(store)))
-                co_return;
+                break;
             if (co_await retryArchived(row, now, store) == Next::Stop)
-                co_return;
+                break;
         }
     } catch (...) {
     }
+    Q_EMIT replayEnded();
 }
 
 QCoro::Task<OfflineSyncService::Next> OfflineSyncService::retryArchived(const QVariantMap &row, const QDateTime &now,

@@ -48,6 +48,11 @@ public:
 
     static const QString &foreignServerReason();
 
+Q_SIGNALS:
+    // A pass over the queue, or a retry run over the archive, has ended: what
+    // it replayed has reached the backend.
+    void replayEnded();
+
 private:
     OfflineSyncService() = default;
 

@@ -112,6 +112,18 @@ public:
         });
     }
 
+    // Reads a member, asking it again when it was built before: a record's
+    // page opened again shows the record as it is now, not as first read.
+    template<class T, class Arg>
+    T &readAfresh(const ProviderFamily<T, Arg> &family, const Arg &arg)
+    {
+        const bool existed = exists(family, arg);
+        T &holder = read(family, arg);
+        if (existed)
+            invalidate(family, arg);
+        return holder;
+    }
+
     // True when the holder has been created already.
     template<class T>
     bool exists(const Provider<T> &provider) const
@@ -122,6 +134,18 @@ public:
     bool exists(const ProviderFamily<T, Arg> &family, const Arg &arg) const
     {
         return m_slots.count(slotKey(&family, state_detail::keyOf(arg))) > 0;
+    }
+
+    // The members of a family built so far, each with its key's text.
+    template<class T, class Arg>
+    std::vector<std::pair<std::string, T *>> members(const ProviderFamily<T, Arg> &family) const
+    {
+        std::vector<std::pair<std::string, T *>> found;
+        for (const auto &[key, slot] : m_slots) {
+            if (key.first == &family)
+                found.emplace_back(key.second, static_cast<T *>(slot.object.get()));
+        }
+        return found;
     }
 
     // Fetch again while the old value stays readable.

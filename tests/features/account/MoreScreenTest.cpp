@@ -1,6 +1,10 @@
 #include "AccountFixture.h"
 #include "core/theme/AppTheme.h"
 #include "features/more/screens/PremiumDesktopMoreScreen.h"
+#include "features/sale/providers/DashboardStatsNotifier.h"
+#include "features/sale/providers/SaleProviders.h"
+#include "features/sale/screens/DashboardStatsNote.h"
+#include "features/shared/providers/CustomerProviders.h"
 #include "support/CustomerRoutes.h"
 #include "support/DashboardRoutes.h"
 #include "support/TestRunner.h"
@@ -292,6 +296,52 @@ private Q_SLOTS:
         QTRY_VERIFY(figure(screen, QStringLiteral("productsCard")).value != QStringLiteral("..."));
         // The day's figures go by their own load: real zeros here, dashes offline.
         QCOMPARE(figure(screen, QStringLiteral("productsCard")).value, QString::fromUtf8(offline ? "—" : "0"));
+    }
+
+    // Shown again as the page above it closes: the quick figures that failed
+    // to load are asked again, those shown are not.
+    void shownAgainAsksAgainForTheFiguresThatFailed_data()
+    {
+        QTest::addColumn<bool>("dayFails");
+        QTest::addColumn<bool>("outstandingFails");
+        QTest::newRow("the day's figures") << true << false;
+        QTest::newRow("the outstanding total") << false << true;
+        QTest::newRow("both") << true << true;
+        QTest::newRow("neither") << false << false;
+    }
+    void shownAgainAsksAgainForTheFiguresThatFailed()
+    {
+        QFETCH(bool, dayFails);
+        QFETCH(bool, outstandingFails);
+        AccountHarness h;
+        installCustomerRoutes(h.backend);
+        installDashboardRoutes(h.backend);
+        addCustomer(h.backend, {{"name", "Jo"}, {"current_credit", "5000.00"}});
+        h.signIn(QStringLiteral("admin"));
+        const BackendReply down = BackendReply::detail(503, "Service unavailable");
+        if (dayFails)
+            h.backend.scriptOnce(Get, StatsPath, down);
+        if (outstandingFails)
+            h.backend.scriptOnce(Get, CustomersPath, down);
+        PremiumDesktopMoreScreen *screen = openMore(h);
+        DashboardStatsNotifier &stats = h.container.read(dashboardStatsProvider);
+        AsyncNotifier<QList<CustomerModel>> &creditors = h.container.read(customersWithCreditProvider);
+        QTRY_VERIFY(h.backend.requestCount(Get, StatsPath) == 1 && !stats.state().isLoading);
+        QTRY_VERIFY(!creditors.value().isLoading());
+        QCOMPARE(figure(screen, QStringLiteral("productsCard")).value, QString::fromUtf8(dayFails ? "—" : "0"));
+        QCOMPARE(figure(screen, QStringLiteral("outstandingCard")).value,
+                 QString::fromUtf8(outstandingFails ? "—" : "UGX 5,000"));
+
+        h.router->push(QStringLiteral("/more/profile"));
+        h.router->pop();
+        QCOMPARE(stats.state().isLoading, dayFails);
+        QCOMPARE(creditors.value().isLoading(), outstandingFails);
+        QTRY_VERIFY(!stats.state().isLoading && !creditors.value().isLoading());
+        QCOMPARE(figure(screen, QStringLiteral("productsCard")).value, QStringLiteral("0"));
+        QVERIFY(!screen->findChild<DashboardStatsNote *>()->isVisible());
+        QCOMPARE(figure(screen, QStringLiteral("outstandingCard")).value, QStringLiteral("UGX 5,000"));
+        QCOMPARE(h.backend.requestCount(Get, StatsPath), 1 + int(dayFails));
+        QCOMPARE(h.backend.requestCount(Get, CustomersPath), 1 + int(outstandingFails));
     }
 
     void signOutEndsOnSignInEvenWithTheBackendUnreachable_data()

@@ -4,11 +4,14 @@
 #include "core/services/OfflineQueueService.h"
 #include "core/utils/AppDurations.h"
 #include "core/widgets/AdaptiveScaffold.h"
+#include "features/shared/providers/CashflowProviders.h"
+#include "features/shared/providers/ShopDataChanges.h"
 #include "support/FakeConnectivity.h"
 #include "support/FloatingCover.h"
 #include "support/ScopedStore.h"
 #include "support/TestRunner.h"
 
+#include <QSignalSpy>
 #include <QToolButton>
 
 namespace {
@@ -22,6 +25,32 @@ const QString keptText =
 QString day(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// A day that opened with 50,000 and took a cash sale of 10,000: 60,000 in the drawer.
+void seedDay(CashDrawerFixture &f)
+{
+    const QDate today = CashDrawerFixture::today();
+    setOpeningBalance(f.backend(), today, QStringLiteral("50000.00"));
+    f.addDaySale(today, {{"payment_method", "cash"}, {"total", 10000.0}, {"amount_paid", 10000.0}});
+}
+
+// Cash In of 15,000 for today, added from the cash book.
+void addFromTheCashBook(CashDrawerFixture &f)
+{
+    const Json entry{{"title", "Float"},
+                     {"description", "Float"},
+                     {"amount", 15000.0},
+                     {"type", "in"},
+                     {"transaction_date", CashDrawerFixture::dayText(CashDrawerFixture::today())},
+                     {"payment_method", "cash"}};
+    const auto created = testing::await(f.signedIn.container.read(cashflowNotifierProvider).createCashflow(entry));
+    QVERIFY(created);
+}
+
+int drawerLoads(CashDrawerFixture &f)
+{
+    return f.backend().requestCount("GET", "/cashflow/opening-balance/");
 }
 
 } // namespace
@@ -305,6 +334,71 @@ private slots:
         QCOMPARE(OfflineQueueService::instance().getPendingRequests().size(), size_t(1));
         QCOMPARE(f.screen->runningLoads(), 0); // the day is not loaded again
         QVERIFY(f.backend().resume());
+    }
+
+    void theDrawerFollowsTheCashBook_data()
+    {
+        QTest::addColumn<bool>("firstLoadFails");
+        QTest::addColumn<bool>("hidden"); // another page over the drawer meanwhile
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("reloads");
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("cash book entry while hidden") << false << true << "cash book" << 1 << "UGX 75,000";
+        QTest::newRow("cash book entry while shown") << false << false << "cash book" << 1 << "UGX 75,000";
+        QTest::newRow("its own Money In") << false << false << "money in" << 1 << "UGX 75,000";
+        QTest::newRow("shown again, nothing changed") << false << true << "none" << 0 << "UGX 60,000";
+        QTest::newRow("shown again after a failed load") << true << true << "none" << 1 << "UGX 60,000";
+    }
+    void theDrawerFollowsTheCashBook()
+    {
+        QFETCH(bool, firstLoadFails);
+        QFETCH(bool, hidden);
+        QFETCH(QString, entry);
+        QFETCH(int, reloads);
+        QFETCH(QString, closing);
+        CashDrawerFixture f;
+        seedDay(f);
+        if (firstLoadFails)
+            f.backend().scriptOnce("GET", "/sales/", BackendReply::detail(500, "Database down"));
+        f.open();
+        const int loads = drawerLoads(f);
+        QSignalSpy told(&f.signedIn.container.read(shopDataChangesProvider), &ShopDataChanges::changed);
+        if (hidden)
+            f.screen->hide();
+
+        if (entry == QLatin1String("cash book"))
+            addFromTheCashBook(f);
+        else if (entry == QLatin1String("money in"))
+            f.add(true, QStringLiteral("Float"), QStringLiteral("15000"));
+        if (entry != QLatin1String("none"))
+            QTRY_COMPARE(told.count(), 1);
+        f.settle();
+        if (hidden) {
+            QCOMPARE(drawerLoads(f), loads); // nothing asked while hidden
+            f.screen->show();
+            f.settle();
+        }
+        QCOMPARE(drawerLoads(f), loads + reloads);
+        QCOMPARE(f.figure("closingBalance"), closing);
+    }
+
+    // At a real line's pace: the change of its own entry comes while the
+    // reload it started is still out, and is left to that reload.
+    void itsOwnEntryToldDuringItsReloadLoadsOnce()
+    {
+        CashDrawerFixture f;
+        seedDay(f);
+        f.open();
+        f.backend().scriptOnce("GET", "/cashflow/opening-balance/", BackendReply::route().after(300));
+        int loadsWhenTold = -1;
+        QObject::connect(&f.signedIn.container.read(shopDataChangesProvider), &ShopDataChanges::changed, f.screen,
+                         [&f, &loadsWhenTold] { loadsWhenTold = f.screen->runningLoads(); });
+        f.add(true, QStringLiteral("Float"), QStringLiteral("15000"));
+        QTRY_VERIFY(loadsWhenTold >= 0);
+        QCOMPARE(loadsWhenTold, 1);
+        f.settle();
+        QCOMPARE(drawerLoads(f), 2);
+        QCOMPARE(f.figure("closingBalance"), QStringLiteral("UGX 75,000"));
     }
 
     // The page as the shell leaves it in each window (less the sidebar and top bar).

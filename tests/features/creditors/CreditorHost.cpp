@@ -3,6 +3,7 @@
 #include "core/routing/AppRouter.h"
 #include "features/creditors/screens/CreditorDetailScreen.h"
 #include "features/creditors/screens/CreditorsScreen.h"
+#include "features/customers/screens/CustomerDetailScreen.h"
 
 #include <QLabel>
 
@@ -29,6 +30,11 @@ CreditorHost::CreditorHost(ProviderContainer &container)
                   return new CreditorDetailScreen(state.pathParameter(QStringLiteral("id")).value_or(QString()),
                                                   container);
               }},
+        Route{.path = "/customers/detail/:id", .name = "customer-detail",
+              .builder = [&container](const RouterState &state) {
+                  return new CustomerDetailScreen(state.pathParameter(QStringLiteral("id")).value_or(QString()),
+                                                  container);
+              }},
         label("/receipt/:id", "receipt"),
         label("/customers/edit/:id", "edit-customer"),
     };
@@ -50,6 +56,11 @@ void CreditorHost::go(const QString &location)
 void CreditorHost::push(const QString &location)
 {
     m_router->push(location);
+}
+
+void CreditorHost::pop()
+{
+    m_router->pop();
 }
 
 QString CreditorHost::location() const

@@ -8,9 +8,9 @@ class AppRouter;
 class ProviderContainer;
 class QWidget;
 
-// A router with the creditor routes ("/creditors", "/creditors/:id") over a
-// start page, and labels standing for the pages they open ("/receipt/:id",
-// "/customers/edit/:id"). (The router's headers cannot share a file with the
+// A router with the creditor routes ("/creditors", "/creditors/:id") and the
+// customer's page ("/customers/detail/:id") over a start page, and labels
+// standing for the pages they open ("/receipt/:id", "/customers/edit/:id"). (The router's headers cannot share a file with the
 // backend double's, hence this wrapper.)
 class CreditorHost
 {
@@ -21,6 +21,7 @@ public:
     QWidget *rootWidget() const;
     void go(const QString &location);
     void push(const QString &location);
+    void pop();
     QString location() const;
     QWidget *currentPage() const;
 

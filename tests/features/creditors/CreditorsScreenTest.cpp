@@ -102,6 +102,29 @@ private slots:
         QCOMPARE(screen->shownNames(), (QStringList{"Ann", "Anita"}));
     }
 
+    // Every figure shown is asked again: the banner's, and those of the cards
+    // a search shows.
+    void aRefreshUpdatesTheBannerAndTheSearchResult()
+    {
+        CreditorFixture f;
+        const QString ann = f.addCreditor(QStringLiteral("Ann"), QStringLiteral("1000.00"));
+        const QString anita = f.addCreditor(QStringLiteral("Anita"), QStringLiteral("500.00"));
+        f.addCreditor(QStringLiteral("Bob"), QStringLiteral("2000.00"));
+        CreditorsScreen *screen = f.openLoadedList();
+        type(screen, QStringLiteral("an"));
+        QCOMPARE(screen->shownNames(), (QStringList{"Ann", "Anita"}));
+
+        CollectionStore &customers = f.backend().collection(QStringLiteral("/customers/"));
+        customers.update(ann, Json{{"current_credit", "4000.00"}}, true);
+        customers.update(anita, Json{{"current_credit", "0.00"}}, true);
+        testing::await(screen->pullToRefresh()->refresh());
+        QCOMPARE(screen->totalText(), QStringLiteral("UGX 6,000"));
+        QCOMPARE(screen->countText(), QStringLiteral("2 creditors"));
+        QCOMPARE(screen->shownNames(), QStringList{"Ann"});
+        QTRY_VERIFY(screen->list()->rowAt(0));
+        QCOMPARE(f.text(screen->list()->rowAt(0), QStringLiteral("creditorCredit")), QStringLiteral("UGX 4,000"));
+    }
+
     void aFailedLoadOffersRetry()
     {
         CreditorFixture f;

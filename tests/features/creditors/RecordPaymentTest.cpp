@@ -122,8 +122,8 @@ private slots:
         auto *owedCard = hub.findChild<QWidget *>(QStringLiteral("outstandingCard"));
         QVERIFY(owedCard);
         QTRY_COMPARE(owedCard->findChild<QLabel *>(QStringLiteral("statValue"))->text(), QStringLiteral("UGX 2,000"));
-        // The sales are not fetched again.
-        QCOMPARE(f.backend().requestCount("GET", "/sales/"), 1);
+        // The sheet asks for no sales: only the payment's change asks for them, once.
+        QTRY_COMPARE(f.backend().requestCount("GET", "/sales/"), 2);
     }
 
     void aRefusedAmountSendsNothing()

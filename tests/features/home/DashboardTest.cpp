@@ -251,6 +251,44 @@ private Q_SLOTS:
         QVERIFY(inventory->findChild<DashboardStatsNote *>()->isVisible());
     }
 
+    // The shell keeps the page: back on it after its sales or its figures
+    // failed to load, it asks again for both; after both loaded, for nothing.
+    void comingBackAfterAFailedLoadAsksAgain_data()
+    {
+        QTest::addColumn<QString>("failing"); // the path whose first load fails; empty: none
+        QTest::newRow("recent sales") << "/sales/";
+        QTest::newRow("figures") << "/sales/dashboard-stats/";
+        QTest::newRow("nothing") << "";
+    }
+    void comingBackAfterAFailedLoadAsksAgain()
+    {
+        QFETCH(QString, failing);
+        DashboardHarness h;
+        const Json admin = h.addStaff(QStringLiteral("admin"));
+        h.addSale(admin, 900, 1);
+        if (!failing.isEmpty())
+            h.backend.scriptOnce("GET", failing, BackendReply::detail(503, "Service unavailable"));
+        PremiumDesktopDashboard *page = h.signIn(admin);
+        QVERIFY(page);
+        const bool salesFailed = failing == QLatin1String("/sales/");
+        QCOMPARE(page->recentSalesView(), salesFailed ? QStringLiteral("unavailable") : QStringLiteral("sales"));
+        QCOMPARE(page->statCards()[0]->value(),
+                 !salesFailed && !failing.isEmpty() ? QStringLiteral("—") : Formatters::currency(900));
+
+        h.router().go(QStringLiteral("/sale"));
+        h.router().go(QStringLiteral("/home"));
+        QCOMPARE(h.dashboard(), page);
+        const bool asked = !failing.isEmpty();
+        QCOMPARE(h.sales().state().isLoading, asked);
+        QCOMPARE(h.stats().state().isLoading, asked);
+        QTRY_VERIFY(!h.sales().state().isLoading && !h.stats().state().isLoading);
+        QCOMPARE(page->recentSalesView(), QStringLiteral("sales"));
+        QCOMPARE(page->recentSaleRows().size(), 1);
+        QCOMPARE(page->statCards()[0]->value(), Formatters::currency(900));
+        QCOMPARE(h.backend.requestCount("GET", "/sales/"), asked ? 2 : 1);
+        QCOMPARE(h.backend.requestCount("GET", "/sales/dashboard-stats/"), asked ? 2 : 1);
+    }
+
     // A list that could not be loaded is no proof of a shop without sales.
     void recentSalesNeverClaimNoSalesWhenTheyCannotBeLoaded_data()
     {

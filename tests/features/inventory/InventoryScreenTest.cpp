@@ -50,6 +50,23 @@ QList<PremiumProductCard *> cardsOf(PremiumDesktopInventoryScreen *screen)
     return cards;
 }
 
+// The stock badge of the card of that product in view, if any.
+QString stockBadgeOf(PremiumDesktopInventoryScreen *screen, const QString &name)
+{
+    for (PremiumProductCard *card : cardsOf(screen)) {
+        if (card->nameText() == name)
+            return card->stockBadge()->text();
+    }
+    return QString();
+}
+
+// As the shell's branch switch does: the kept page is hidden, then shown.
+void switchAwayAndBack(QWidget *page)
+{
+    page->hide();
+    page->show();
+}
+
 int skeletonsOf(PremiumDesktopInventoryScreen *screen)
 {
     int count = 0;
@@ -276,7 +293,7 @@ private Q_SLOTS:
     }
 
     // F5 reloads page 1 with the indicator up until the answer, wherever the
-    // focus is on the screen; the day's figures are not fetched again.
+    // focus is on the screen; the day's figures are fetched with it.
     void f5RefreshesTheGridWhileProductsAreShown()
     {
         InventoryFixture f;
@@ -300,7 +317,81 @@ private Q_SLOTS:
         QVERIFY(!screen->pullToRefresh()->indicator()->isVisible());
         QTRY_COMPARE(cardsOf(screen).size(), 10);
         QCOMPARE(screen->searchField()->lineEdit()->text(), QString()); // F5 typed nothing
-        QCOMPARE(f.fx.backend.requestCount("GET", "/sales/dashboard-stats/"), 1);
+        QCOMPARE(f.fx.backend.requestCount("GET", "/sales/dashboard-stats/"), 2);
+    }
+
+    // Stock sold elsewhere leaves the header's badge stale: F5 brings it with
+    // the cards, and the indicator turns until both are in.
+    void f5BringsTheLowStockBadgeWithTheCards()
+    {
+        InventoryFixture f;
+        auto *screen = f.show<PremiumDesktopInventoryScreen>();
+        QTRY_COMPARE(cardsOf(screen).size(), 9);
+        QTRY_COMPARE(screen->lowStockBadge()->text(), QStringLiteral("2 Low Stock"));
+        QCOMPARE(stockBadgeOf(screen, QStringLiteral("Rice 1kg")), QStringLiteral("Stock: 80"));
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.productStore().update(QStringLiteral("6"), {{"quantity", 3}}, true); // Rice 1kg, alert 15
+
+        f.fx.backend.scriptOnce("GET", "/sales/dashboard-stats/", BackendReply::route().held());
+        screen->searchField()->lineEdit()->setFocus();
+        QTest::keyClick(screen->searchField()->lineEdit(), Qt::Key_F5);
+        QTRY_COMPARE(f.fx.backend.heldRequestCount(), 1);
+        QTRY_COMPARE(stockBadgeOf(screen, QStringLiteral("Rice 1kg")), QStringLiteral("Low: 3"));
+        QVERIFY(screen->pullToRefresh()->isRefreshing());
+
+        f.fx.backend.releaseHeldRequests();
+        QTRY_COMPARE(screen->lowStockBadge()->text(), QStringLiteral("3 Low Stock"));
+        QCOMPARE(screen->productCountText(), QStringLiteral("9 products"));
+        QTRY_VERIFY(!screen->pullToRefresh()->isRefreshing());
+        QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), 2);
+        QCOMPARE(f.fx.backend.requestCount("GET", "/sales/dashboard-stats/"), 2);
+    }
+
+    // The page kept by the shell, shown again: what failed to load is asked
+    // again, what loaded is not.
+    void shownAgainAsksAgainForWhatFailed_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("cardsFail");
+        QTest::addColumn<bool>("figuresFail");
+        QTest::newRow("the cards") << false << true << false;
+        QTest::newRow("the figures") << false << false << true;
+        QTest::newRow("the backend unreachable") << true << true << true;
+        QTest::newRow("nothing") << false << false << false;
+    }
+
+    void shownAgainAsksAgainForWhatFailed()
+    {
+        QFETCH(bool, refused);
+        QFETCH(bool, cardsFail);
+        QFETCH(bool, figuresFail);
+        InventoryFixture f;
+        const BackendReply down = BackendReply::detail(503, "Service unavailable");
+        if (refused)
+            f.fx.backend.refuse();
+        if (cardsFail && !refused)
+            f.fx.backend.scriptOnce("GET", "/products/", down);
+        if (figuresFail && !refused)
+            f.fx.backend.scriptOnce("GET", "/sales/dashboard-stats/", down);
+        auto *screen = f.show<PremiumDesktopInventoryScreen>();
+        if (cardsFail)
+            QTRY_COMPARE(screen->currentContent(), screen->errorView());
+        else
+            QTRY_COMPARE(cardsOf(screen).size(), 9);
+        QTRY_COMPARE(screen->productCountText(), figuresFail ? QStringLiteral("— products") : QStringLiteral("9 products"));
+        if (refused)
+            QVERIFY(f.fx.backend.resume());
+        const int listLoads = f.fx.backend.requestCount("GET", "/products/");
+        const int statsLoads = f.fx.backend.requestCount("GET", "/sales/dashboard-stats/");
+
+        switchAwayAndBack(screen);
+        QCOMPARE(f.list().state().isLoading, cardsFail);
+        QCOMPARE(f.fx.container.read(dashboardStatsProvider).state().isLoading, figuresFail);
+        QTRY_COMPARE(cardsOf(screen).size(), 9);
+        QTRY_COMPARE(screen->productCountText(), QStringLiteral("9 products"));
+        QCOMPARE(screen->lowStockBadge()->text(), QStringLiteral("2 Low Stock"));
+        QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), listLoads + int(cardsFail));
+        QCOMPARE(f.fx.backend.requestCount("GET", "/sales/dashboard-stats/"), statsLoads + int(figuresFail));
     }
 
     void scrollingToNinetyPercentAsksForTheNextPageOnce()
@@ -399,21 +490,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<bool>("reloads");
+        QTest::addColumn<bool>("accepted"); // a 2xx answer: the shop's holders of stock are asked again
         const QColor green = argbColor(0xFF34C759), red = argbColor(0xFFFF3B30);
         const Json rowErrors = Json::array({"Row 3: name missing", "Row 7: bad price", "Row 9: bad price"});
         QTest::newRow("created and updated, 3 row errors")
             << BackendReply::json(200, {{"message", "Imported"},
                                         {"data", {{"created", 5}, {"updated", 2}, {"total", 10}, {"errors", rowErrors}}}})
             << "Import Complete" << "Done!" << "100%"
-            << QStringList{"✓ 5 new  •  ↻ 2 updated", "⚠ 3 row errors"} << green << true;
+            << QStringList{"✓ 5 new  •  ↻ 2 updated", "⚠ 3 row errors"} << green << true << true;
         QTest::newRow("no row errors")
             << BackendReply::json(207, {{"data", {{"created", 0}, {"updated", 4}, {"errors", Json::array()}}}})
-            << "Import Complete" << "Done!" << "100%" << QStringList{"✓ 0 new  •  ↻ 4 updated"} << green << true;
+            << "Import Complete" << "Done!" << "100%" << QStringList{"✓ 0 new  •  ↻ 4 updated"} << green << true
+            << true;
         QTest::newRow("refused file") << BackendReply::detail(400, "Unsupported file type.") << "Import Failed"
-                                      << "Failed" << "0%" << QStringList{"Unsupported file type."} << red << false;
+                                      << "Failed" << "0%" << QStringList{"Unsupported file type."} << red << false
+                                      << false;
         QTest::newRow("failure without a message") << BackendReply::json(202, Json::object()) << "Import Failed"
                                                    << "Failed" << "100%" << QStringList{"Import failed"} << red
-                                                   << false;
+                                                   << false << true;
     }
 
     void importShowsProgressAndOutcome()
@@ -459,12 +553,13 @@ private Q_SLOTS:
         QCOMPARE(dialog->barColor(), colour);
         QVERIFY(dialog->doneButton());
         QVERIFY(dialog->doneButton()->variant() == (reloads ? ButtonVariant::primary : ButtonVariant::danger));
-        QTRY_COMPARE(f.fx.backend.requestCount("GET", "/products/"), listLoads + (reloads ? 1 : 0));
-        QTRY_COMPARE(f.fx.backend.requestCount("GET", "/sales/dashboard-stats/"), reloads ? 2 : 1);
+        QFETCH(bool, accepted);
+        QTRY_COMPARE(f.fx.backend.requestCount("GET", "/products/"), listLoads + (accepted ? 1 : 0));
+        QTRY_COMPARE(f.fx.backend.requestCount("GET", "/sales/dashboard-stats/"), accepted ? 2 : 1);
 
         QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
         QTRY_VERIFY(!importDialogOf(screen));
-        QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), listLoads + (reloads ? 1 : 0));
+        QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), listLoads + (accepted ? 1 : 0));
     }
 
     void theHeaderCountsTheProductsAnImportAdded()

@@ -78,6 +78,13 @@ public:
         return qobject_cast<PremiumDesktopSaleScreen *>(host->currentPage());
     }
 
+    // Shows the open till again, as closing the page above it does.
+    void showTillAgain()
+    {
+        host->push(QStringLiteral("/sale/history"));
+        host->pop();
+    }
+
     BasketScreen *openBasket()
     {
         host->go(QStringLiteral("/basket"));

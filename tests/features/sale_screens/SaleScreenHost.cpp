@@ -47,6 +47,11 @@ void SaleScreenHost::push(const QString &location)
     m_router->push(location);
 }
 
+void SaleScreenHost::pop()
+{
+    m_router->pop();
+}
+
 QString SaleScreenHost::location() const
 {
     return m_router->location();

@@ -22,6 +22,7 @@ public:
     QWidget *rootWidget() const;
     void go(const QString &location);
     void push(const QString &location);
+    void pop();
     QString location() const;
     QWidget *currentPage() const;
 

@@ -6,6 +6,7 @@
 #include "support/TestRunner.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVariantAnimation>
 
@@ -230,6 +231,108 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.list().state().isLoading);
         QCOMPARE(SaleFixture::cardNames(screen), QStringList{"Cola 300ml"});
         QCOMPARE(f.productQueries().last(), QStringLiteral("page=1&page_size=20&search=col"));
+    }
+
+    // The till opened while the backend did not answer: shown again once it
+    // answers, it lists the catalogue (for the text in its box) and the chips.
+    void shownAgainAfterAFailedLoadListsTheProductsAndChips_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("search"); // typed while the backend was down
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("503") << false << "" << 9 << "page=1&page_size=20";
+        QTest::newRow("refused") << true << "" << 9 << "page=1&page_size=20";
+        QTest::newRow("503, a search typed meanwhile") << false << "soap" << 2 << "page=1&page_size=20&search=soap";
+    }
+
+    void shownAgainAfterAFailedLoadListsTheProductsAndChips()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QString, search);
+        SaleFixture f;
+        if (refused) {
+            f.fx.backend.refuse();
+        } else {
+            f.fx.backend.scriptAlways("GET", "/products/", BackendReply::detail(503, "Service unavailable"));
+            f.fx.backend.scriptAlways("GET", "/categories/", BackendReply::detail(503, "Service unavailable"));
+        }
+        auto *screen = f.openSale();
+        QTRY_VERIFY(f.list().state().error);
+        QTRY_VERIFY(f.fx.container.read(categoriesProvider).value().hasError());
+        QLineEdit *box = screen->searchField()->lineEdit();
+        if (!search.isEmpty()) {
+            box->setFocus();
+            QTest::keyClicks(box, search);
+            QTRY_VERIFY(!f.list().state().isLoading && f.list().state().error);
+        }
+        QCOMPARE(screen->currentContent(), screen->emptyView());
+        QVERIFY(!screen->chipRow()->isVisible());
+
+        if (refused)
+            QVERIFY(f.fx.backend.resume());
+        else
+            f.fx.backend.clearScripts();
+        const int loads = f.fx.backend.requestCount("GET", "/products/");
+        f.showTillAgain();
+        QFETCH(int, cards);
+        QTRY_COMPARE(SaleFixture::cardsOf(screen).size(), cards);
+        QTRY_VERIFY(!screen->chips().isEmpty());
+        QVERIFY(screen->chipRow()->isVisible());
+        QCOMPARE(selectedChips(screen), QStringList{"All Products"});
+        QFETCH(QString, query);
+        QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), loads + 1);
+        QCOMPARE(f.productQueries().last(), query);
+        QCOMPARE(box->text(), search);
+    }
+
+    void shownAgainAfterALoadedListAsksNothingAndKeepsItsPlace()
+    {
+        SaleFixture f;
+        for (int i = 1; i <= 18; ++i)
+            f.addProduct(QStringLiteral("Soap %1").arg(i), 40); // a full page of matches, taller than the view
+        auto *screen = f.openSale();
+        QTRY_VERIFY(!screen->chips().isEmpty());
+        QLineEdit *box = screen->searchField()->lineEdit();
+        box->setFocus();
+        QTest::keyClicks(box, "soap");
+        QTRY_VERIFY(!f.list().state().isLoading && f.list().state().products.size() == 20);
+        QScrollBar *scroll = screen->grid()->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum());
+        const QList<PremiumProductCard *> cards = SaleFixture::cardsOf(screen);
+        const int requests = int(f.fx.backend.requests().size());
+
+        f.showTillAgain();
+        QVERIFY(!f.list().state().isLoading);
+        QVERIFY(!f.fx.container.read(categoriesProvider).value().isLoading());
+        QCOMPARE(SaleFixture::cardsOf(screen), cards);
+        QCOMPARE(scroll->value(), scroll->maximum());
+        QCOMPARE(box->text(), QStringLiteral("soap"));
+        QCOMPARE(f.fx.backend.requests().size(), requests);
+    }
+
+    // At the network's own pace: the failing reply and the one after it come
+    // late, and the till is shown again while each is still out.
+    void shownAgainWhileTheLoadIsOutSendsNoSecondRequest()
+    {
+        SaleFixture f;
+        f.fx.backend.scriptOnce("GET", "/products/", BackendReply::detail(503, "Service unavailable").after(300));
+        f.fx.backend.scriptOnce("GET", "/products/", BackendReply::route().after(300));
+        auto *screen = f.openSale();
+        QTRY_COMPARE(f.fx.backend.requestCount("GET", "/products/"), 1);
+        QVERIFY(f.list().state().isLoading);
+        f.showTillAgain();
+        QTRY_VERIFY(f.list().state().error);
+        QCOMPARE(screen->currentContent(), screen->emptyView());
+        QCOMPARE(f.fx.backend.requestCount("GET", "/products/"), 1);
+
+        f.showTillAgain();
+        QTRY_COMPARE(f.fx.backend.requestCount("GET", "/products/"), 2);
+        QVERIFY(f.list().state().isLoading);
+        f.showTillAgain();
+        QTRY_COMPARE(SaleFixture::cardsOf(screen).size(), 9);
+        QCOMPARE(f.productQueries(), QStringList(2, QStringLiteral("page=1&page_size=20")));
     }
 
     void historyAndReceiptsOpenTheSalesHistory()

@@ -150,19 +150,22 @@ private Q_SLOTS:
         QCOMPARE(shownNames(list.state()), QStringList({"Supplier 1"}));
     }
 
-    void balancesAreFetchedOncePerRun()
+    void balancesAreKeptUntilASupplierWrite()
     {
         SupplierFixture fx;
         fx.suppliers->add(Json{{"name", "Owed"}, {"balance", "300.00"}});
         auto &owed = fx.net.container.read(suppliersWithBalanceProvider);
         QCOMPARE(namesOf(testing::await(owed.future())), QStringList({"Owed"}));
 
-        testing::await(fx.list().createSupplier(Json{{"name", "New"}}));
-        fx.suppliers->add(Json{{"name", "Owed later"}, {"balance", "10.00"}});
+        fx.suppliers->add(Json{{"name", "Owed later"}, {"balance", "10.00"}}); // nothing here tells of it
         auto &again = fx.net.container.read(suppliersWithBalanceProvider);
         QCOMPARE(&again, &owed);
         QCOMPARE(namesOf(again.value().value()), QStringList({"Owed"}));
         QCOMPARE(fx.net.backend.requestCount("GET", "/suppliers/with_balance/"), 1);
+
+        testing::await(fx.list().createSupplier(Json{{"name", "New"}}));
+        QTRY_COMPARE(fx.net.backend.requestCount("GET", "/suppliers/with_balance/"), 2);
+        QTRY_COMPARE(namesOf(again.value().valueOrNull().value_or(QList<SupplierModel>())), QStringList({"Owed", "Owed later"}));
     }
 };
 

@@ -10,12 +10,16 @@
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/LazyListView.h"
 #include "core/widgets/ModalOverlay.h"
+#include "core/widgets/PullToRefresh.h"
 #include "core/widgets/SnackBar.h"
 #include "features/inventory/screens/BackOfficeListParts.h"
+#include "features/purchases/providers/PurchaseProviders.h"
 #include "features/suppliers/screens/SupplierDetailDialog.h"
 #include "features/suppliers/screens/SupplierFormDialog.h"
 #include "features/suppliers/screens/SuppliersScreen.h"
+#include "support/PurchaseRoutes.h"
 #include "support/RecordingUrlOpener.h"
+#include "core/utils/UncaughtErrors.h"
 #include "support/TestRunner.h"
 
 #include <QAction>
@@ -147,6 +151,35 @@ QStringList rowValues(AppDialog *dialog)
     return rows;
 }
 
+// The balance dialog as the badge opens it: "name|balance" per row, then closed.
+QStringList balanceDialogRows(ScreenFixture &f)
+{
+    f.screen->balanceButton()->click();
+    auto *dialog = f.topDialog<AppDialog>();
+    if (!dialog)
+        return {QStringLiteral("(no dialog)")};
+    QStringList rows;
+    for (QWidget *row : dialog->findChildren<QWidget *>(QStringLiteral("balanceRow"))) {
+        const auto supplier = f.suppliers->get(row->property("supplierId").toString());
+        rows << (supplier ? json::displayText((*supplier)["name"]) : QStringLiteral("?")) + QLatin1Char('|')
+                    + row->findChild<QLabel *>(QStringLiteral("rowBalance"))->text();
+    }
+    dialog->done(0);
+    if (!QTest::qWaitFor([&f] { return f.openDialogs() == 0; }))
+        rows << QStringLiteral("(the dialog did not close)");
+    return rows;
+}
+
+// A purchase of the supplier with one line of the amount, none of it paid.
+Json addOwedPurchase(ScreenFixture &f, const Json &supplier, double amount)
+{
+    const std::string total = QString::number(amount, 'f', 2).toStdString();
+    const Json line{{"id", 1}, {"product_id", "p1"}, {"quantity", 1}, {"unit_price", total}, {"total_price", total},
+                    {"received_quantity", 0}};
+    return addPurchase(f.net.backend, {{"supplier_id", supplier["id"]}, {"items", Json::array({line})},
+                                       {"total", total}, {"balance", total}});
+}
+
 void type(CustomInput *input, const QString &text)
 {
     input->lineEdit()->setFocus();
@@ -192,6 +225,94 @@ private Q_SLOTS:
         f.screen = nullptr;
         f.open();
         QCOMPARE(f.net.backend.requestCount("GET", "/suppliers/with_balance/"), 1);
+    }
+
+    void theBalancesFollowAPurchasePaidInFull_data()
+    {
+        QTest::addColumn<bool>("throughTheList");
+        QTest::newRow("the purchase list") << true;
+        QTest::newRow("the purchase service") << false;
+    }
+    void theBalancesFollowAPurchasePaidInFull()
+    {
+        QFETCH(bool, throughTheList);
+        ScreenFixture f;
+        installPurchaseRoutes(f.net.backend);
+        const Json kampala = f.add({{"name", "Kampala Wholesale Ltd"}});
+        const Json jinja = f.add({{"name", "Jinja Fresh"}});
+        const Json purchase = addOwedPurchase(f, kampala, 4000);
+        addOwedPurchase(f, jinja, 9000);
+        settleSupplierBalances(f.net.backend);
+        SuppliersScreen *screen = f.open();
+        QTRY_COMPARE(screen->balanceBadgeText(), QStringLiteral("2"));
+        QCOMPARE(balanceDialogRows(f), (QStringList{"Kampala Wholesale Ltd|UGX 4,000", "Jinja Fresh|UGX 9,000"}));
+
+        const QString id = json::displayText(purchase["id"]);
+        const QString cash = QStringLiteral("cash");
+        if (throughTheList)
+            testing::await(f.net.container.read(purchaseListProvider).recordPayment(id, cash, 4000));
+        else
+            testing::await(f.net.container.read(purchaseServiceProvider).recordPayment(id, cash, 4000));
+        QTRY_COMPARE(screen->balanceBadgeText(), QStringLiteral("1"));
+        QCOMPARE(balanceDialogRows(f), QStringList{"Jinja Fresh|UGX 9,000"});
+        QTRY_VERIFY(f.card(kampala) && !ScreenFixture::shows(f.card(kampala), "supplierBalance"));
+    }
+
+    // Balances changed by another till are seen on the screen's refresh only.
+    void theRefreshAsksTheBalancesAgain_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("refresh button") << "button";
+        QTest::newRow("F5") << "F5";
+        QTest::newRow("pull") << "pull";
+    }
+    void theRefreshAsksTheBalancesAgain()
+    {
+        QFETCH(QString, how);
+        ScreenFixture f;
+        const Json kampala = f.add({{"name", "Kampala Wholesale Ltd"}, {"balance", "4000.00"}});
+        const Json jinja = f.add({{"name", "Jinja Fresh"}, {"balance", "0.00"}});
+        SuppliersScreen *screen = f.open();
+        QTRY_COMPARE(screen->balanceBadgeText(), QStringLiteral("1"));
+        f.suppliers->update(json::displayText(kampala["id"]), {{"balance", "0.00"}}, true);
+        f.suppliers->update(json::displayText(jinja["id"]), {{"balance", "2500.00"}}, true);
+
+        if (how == QLatin1String("button"))
+            screen->findChild<QToolButton *>(QStringLiteral("refreshButton"))->click();
+        else if (how == QLatin1String("F5"))
+            QTest::keyClick(screen->list(), Qt::Key_F5);
+        else
+            runUnawaited(screen->findChild<PullToRefresh *>()->refresh());
+        QTRY_COMPARE(f.net.backend.requestCount("GET", "/suppliers/with_balance/"), 2);
+        QTRY_VERIFY(!f.net.container.read(suppliersWithBalanceProvider).value().isLoading());
+        QCOMPARE(screen->balanceBadgeText(), QStringLiteral("1"));
+        QCOMPARE(balanceDialogRows(f), QStringList{"Jinja Fresh|UGX 2,500"});
+        QTRY_VERIFY(f.card(kampala) && !ScreenFixture::shows(f.card(kampala), "supplierBalance"));
+    }
+
+    void aScreenShownAgainAfterAFailedLoadAsksAgain()
+    {
+        ScreenFixture f;
+        f.add({{"name", "Kampala Wholesale Ltd"}, {"balance", "4000.00"}});
+        f.net.backend.scriptOnce("GET", "/suppliers/", BackendReply::detail(500, "Database down"));
+        f.net.backend.scriptOnce("GET", "/suppliers/with_balance/", BackendReply::detail(500, "Database down"));
+        SuppliersScreen *screen = f.open();
+        QTRY_VERIFY(f.net.container.read(suppliersWithBalanceProvider).value().hasError());
+        QCOMPARE(screen->currentContent(), screen->errorView());
+        QVERIFY(!screen->balanceButton()->isVisibleTo(screen));
+
+        screen->hide(); // another branch of the shell, and back
+        screen->show();
+        QTRY_COMPARE(f.cardNames(), QStringList{"Kampala Wholesale Ltd"});
+        QTRY_COMPARE(screen->balanceBadgeText(), QStringLiteral("1"));
+        QCOMPARE(f.listRequests(), 2);
+        QCOMPARE(f.net.backend.requestCount("GET", "/suppliers/with_balance/"), 2);
+
+        screen->hide();
+        screen->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.listRequests(), 2);
+        QCOMPARE(f.net.backend.requestCount("GET", "/suppliers/with_balance/"), 2);
     }
 
     void searchAndToggleLoadAsTyped()

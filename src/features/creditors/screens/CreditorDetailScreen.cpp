@@ -16,6 +16,7 @@
 #include "core/widgets/ModalOverlay.h"
 #include "core/widgets/ProgressIndicator.h"
 #include "core/widgets/PullToRefresh.h"
+#include "core/widgets/ShownAgain.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/creditors/providers/CreditorProviders.h"
 #include "features/creditors/screens/CreditorScreenParts.h"
@@ -100,8 +101,8 @@ QWidget *badge(const QString &value, QWidget *parent)
 } // namespace
 
 CreditorDetailScreen::CreditorDetailScreen(QString id, ProviderContainer &container, QWidget *parent)
-    : QWidget(parent), m_id(std::move(id)), m_container(container), m_customer(container.read(customerProvider, m_id)),
-      m_sales(container.read(creditorSalesProvider, m_id))
+    : QWidget(parent), m_id(std::move(id)), m_container(container),
+      m_customer(container.readAfresh(customerProvider, m_id)), m_sales(container.readAfresh(creditorSalesProvider, m_id))
 {
     setObjectName(QStringLiteral("creditorDetailScreen"));
     setAutoFillBackground(true);
@@ -136,6 +137,12 @@ CreditorDetailScreen::CreditorDetailScreen(QString id, ProviderContainer &contai
 
     connect(&m_customer, &ProviderHolder::changed, this, &CreditorDetailScreen::_render);
     connect(&m_sales, &ProviderHolder::changed, this, &CreditorDetailScreen::_renderSales);
+    ShownAgain::watch(this, [this] {
+        if (m_customer.value().hasError())
+            m_customer.invalidate();
+        if (m_sales.value().hasError())
+            m_sales.invalidate();
+    });
     _render();
     _renderSales();
 }
@@ -388,7 +395,7 @@ ModalOverlay *CreditorDetailScreen::openRecordPayment()
     const AsyncValue<CustomerModel> &value = m_customer.value();
     if (value.hasError() || !value.hasValue())
         return nullptr;
-    return RecordPaymentSheet::open(this, m_id, value.value().currentCredit, m_container);
+    return RecordPaymentSheet::open(this, m_id, m_container);
 }
 
 QCoro::Task<> CreditorDetailScreen::_handleRefresh()

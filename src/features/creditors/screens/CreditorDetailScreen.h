@@ -23,7 +23,8 @@ class AsyncNotifier;
 
 // One creditor's page: what the customer owes (customerProvider), the credit
 // sales behind it (creditorSalesProvider) and the sheet that records a
-// payment. It keeps no data of its own.
+// payment. It keeps no data of its own: opening it and its refresh ask for
+// both again, and showing it again after a failed load asks what failed.
 class CreditorDetailScreen : public QWidget
 {
     Q_OBJECT

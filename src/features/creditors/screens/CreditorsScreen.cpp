@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSet>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -218,6 +219,7 @@ void CreditorsScreen::_build()
         return;
     }
     m_built = value.value();
+    _keepSearchResult();
     double total = 0;
     for (const CustomerModel &customer : m_built)
         total += customer.currentCredit;
@@ -240,6 +242,22 @@ void CreditorsScreen::_showList()
         m_listArea->setCurrentWidget(m_list);
     else
         m_listArea->setCurrentWidget(m_searching ? m_noMatchesView : m_noCreditsView);
+}
+
+// A search's result keeps its creditors (until the text changes) with what
+// they owe now; those no longer owing leave it.
+void CreditorsScreen::_keepSearchResult()
+{
+    if (!m_searching)
+        return;
+    QSet<QString> kept;
+    for (const CustomerModel &customer : std::as_const(m_filtered))
+        kept.insert(customer.id);
+    m_filtered.clear();
+    for (const CustomerModel &customer : std::as_const(m_built)) {
+        if (kept.contains(customer.id))
+            m_filtered.append(customer);
+    }
 }
 
 // The text as typed, never trimmed: names match in any letter case, phones as typed.

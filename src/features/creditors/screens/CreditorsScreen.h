@@ -17,7 +17,8 @@ class AsyncNotifier;
 
 // The shop's creditors (customersWithCreditProvider): a banner with what the
 // whole list owes, a search by name or phone over the list as it stood at the
-// last build (no request), and a card per creditor that opens its page.
+// last build (no request), and a card per creditor that opens its page. Its
+// refresh asks the list again, and with it every figure shown.
 class CreditorsScreen : public QWidget
 {
     Q_OBJECT
@@ -41,6 +42,7 @@ public:
 private:
     void _build();
     void _filterCreditors(const QString &text);
+    void _keepSearchResult();
     void _showList();
     QCoro::Task<> _handleRefresh();
     void _retry();

@@ -55,9 +55,8 @@ double payableOf(double currentCredit)
 
 } // namespace
 
-RecordPaymentSheet::RecordPaymentSheet(QString customerId, double currentCredit, ProviderContainer &container,
-                                       QWidget *parent)
-    : QWidget(parent), m_customerId(std::move(customerId)), m_currentCredit(currentCredit), m_container(container)
+RecordPaymentSheet::RecordPaymentSheet(QString customerId, ProviderContainer &container, QWidget *parent)
+    : QWidget(parent), m_customerId(std::move(customerId)), m_container(container)
 {
     setObjectName(QStringLiteral("recordPaymentSheet"));
     setAttribute(Qt::WA_StyledBackground);
@@ -75,10 +74,9 @@ RecordPaymentSheet::RecordPaymentSheet(QString customerId, double currentCredit,
                           AppColors::nearBlack, this));
     title->addStretch();
     column->addLayout(title);
-    QLabel *outstanding = text(QStringLiteral("Outstanding: ") + Formatters::currency(currentCredit),
-                               AppTypography::bodyLarge().withWeight(600), AppColors::error, this);
-    outstanding->setObjectName(QStringLiteral("outstandingText"));
-    column->addWidget(outstanding);
+    m_outstanding = text({}, AppTypography::bodyLarge().withWeight(600), AppColors::error, this);
+    m_outstanding->setObjectName(QStringLiteral("outstandingText"));
+    column->addWidget(m_outstanding);
 
     auto *amountRow = new QHBoxLayout;
     amountRow->setSpacing(8);
@@ -87,8 +85,8 @@ RecordPaymentSheet::RecordPaymentSheet(QString customerId, double currentCredit,
                                 .hint = QStringLiteral("Enter amount"),
                                 .inputType = InputType::decimal,
                                 .prefixText = QStringLiteral("UGX "),
-                                .validator = [credit = currentCredit](const QString &value) {
-                                    return validateAmount(value, credit);
+                                .validator = [this](const QString &value) {
+                                    return validateAmount(value, m_currentCredit);
                                 },
                                 .inputFormatters = QList<InputFormatter>{}},
                                this);
@@ -124,12 +122,15 @@ RecordPaymentSheet::RecordPaymentSheet(QString customerId, double currentCredit,
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_save, 2);
     column->addLayout(buttons);
+
+    connect(&container.read(customerProvider, m_customerId), &ProviderHolder::changed, this,
+            &RecordPaymentSheet::_showOutstanding);
+    _showOutstanding();
 }
 
-ModalOverlay *RecordPaymentSheet::open(QWidget *context, const QString &customerId, double currentCredit,
-                                       ProviderContainer &container)
+ModalOverlay *RecordPaymentSheet::open(QWidget *context, const QString &customerId, ProviderContainer &container)
 {
-    auto *sheet = new RecordPaymentSheet(customerId, currentCredit, container);
+    auto *sheet = new RecordPaymentSheet(customerId, container);
     auto *overlay = new ModalOverlay(context, sheet, ModalOverlay::Placement::bottom);
     const int windowHeight = qMax(1, context->window()->height());
     overlay->setPanelHeightFactor(qMin(1.0, qreal(sheet->sizeHint().height() + 24) / windowHeight));
@@ -155,6 +156,14 @@ QString RecordPaymentSheet::fullAmountText(double currentCredit)
 {
     const double payable = payableOf(currentCredit);
     return QString::number(payable, 'f', QLocale::FloatingPointShortest);
+}
+
+void RecordPaymentSheet::_showOutstanding()
+{
+    const AsyncValue<CustomerModel> &customer = m_container.read(customerProvider, m_customerId).value();
+    if (customer.hasValue())
+        m_currentCredit = customer.value().currentCredit;
+    m_outstanding->setText(QStringLiteral("Outstanding: ") + Formatters::currency(m_currentCredit));
 }
 
 void RecordPaymentSheet::_setSaving(bool saving)

@@ -12,21 +12,21 @@ class CustomButton;
 class CustomInput;
 class ModalOverlay;
 class ProviderContainer;
+class QLabel;
 
 // The sheet on which a cashier records a payment against what a customer
 // owes: the amount (at most what is owed), an optional note, and the save,
 // which lowers the customer's credit once however often it is pressed after
-// a failure whose outcome is unknown.
+// a failure whose outcome is unknown. What is owed is customerProvider(id)'s
+// latest: a record asked again while the sheet is open updates it.
 class RecordPaymentSheet : public QWidget
 {
     Q_OBJECT
 public:
-    RecordPaymentSheet(QString customerId, double currentCredit, ProviderContainer &container,
-                       QWidget *parent = nullptr);
+    RecordPaymentSheet(QString customerId, ProviderContainer &container, QWidget *parent = nullptr);
 
     // Opens the sheet along the bottom of context's window.
-    static ModalOverlay *open(QWidget *context, const QString &customerId, double currentCredit,
-                              ProviderContainer &container);
+    static ModalOverlay *open(QWidget *context, const QString &customerId, ProviderContainer &container);
 
     // The amount check: the message for the text, or nothing when it is accepted.
     static std::optional<QString> validateAmount(const QString &text, double currentCredit);
@@ -41,16 +41,18 @@ public:
     bool isSaving() const { return m_saving; }
 
 private:
+    void _showOutstanding();
     QCoro::Task<> _save();
     void _setSaving(bool saving);
     void _close();
 
     QString m_customerId;
-    double m_currentCredit;
+    double m_currentCredit = 0.0;
     ProviderContainer &m_container;
     RetryKey m_key;
     bool m_saving = false;
 
+    QLabel *m_outstanding = nullptr;
     CustomInput *m_amount = nullptr;
     CustomInput *m_notes = nullptr;
     CustomButton *m_full = nullptr;

@@ -14,6 +14,8 @@
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/KeptWrite.h"
 #include "core/widgets/ProgressIndicator.h"
+#include "core/widgets/PullToRefresh.h"
+#include "core/widgets/ShownAgain.h"
 #include "core/widgets/SnackBar.h"
 #include "features/customers/screens/CustomerScreenParts.h"
 #include "features/shared/providers/CustomerProviders.h"
@@ -82,7 +84,8 @@ QToolButton *headerAction(const QString &icon, const QString &tooltip, const QSt
 } // namespace
 
 CustomerDetailScreen::CustomerDetailScreen(QString id, ProviderContainer &container, QWidget *parent)
-    : QWidget(parent), m_id(std::move(id)), m_container(container), m_customer(container.read(customerProvider, m_id))
+    : QWidget(parent), m_id(std::move(id)), m_container(container),
+      m_customer(container.readAfresh(customerProvider, m_id))
 {
     setObjectName(QStringLiteral("customerDetailScreen"));
     setAttribute(Qt::WA_StyledBackground);
@@ -90,6 +93,10 @@ CustomerDetailScreen::CustomerDetailScreen(QString id, ProviderContainer &contai
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(&m_customer, &ProviderHolder::changed, this, &CustomerDetailScreen::_render);
+    ShownAgain::watch(this, [this] {
+        if (m_customer.value().hasError())
+            m_customer.invalidate();
+    });
     _render();
 }
 
@@ -107,9 +114,11 @@ QString CustomerDetailScreen::paymentsLocation(const QString &id, const QString 
 
 void CustomerDetailScreen::_render()
 {
+    const AsyncValue<CustomerModel> &value = m_customer.value();
+    if (value.isRefreshing() && m_body)
+        return; // the page stays as shown until the customer is read again
     delete m_body;
     delete m_header;
-    const AsyncValue<CustomerModel> &value = m_customer.value();
     if (value.isLoading() && !value.hasValue()) {
         m_body = ProgressIndicator::centred(this);
     } else if (value.hasError()) {
@@ -203,8 +212,20 @@ QWidget *CustomerDetailScreen::_buildCustomerDetail(const CustomerModel &custome
     column->addStretch();
     m_scroll->setWidget(content);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &CustomerDetailScreen::_placeHeader);
+    new PullToRefresh(m_scroll, [this] { return _handleRefresh(); }); // F5 and pulling down
     m_header = _buildHeader(customer);
     return m_scroll;
+}
+
+QCoro::Task<> CustomerDetailScreen::_handleRefresh()
+{
+    AsyncNotifier<CustomerModel> &customer = m_customer;
+    customer.invalidate();
+    try {
+        co_await customer.future();
+    } catch (...) {
+        // The failure shows as the page's error.
+    }
 }
 
 QWidget *CustomerDetailScreen::_buildHeader(const CustomerModel &customer)

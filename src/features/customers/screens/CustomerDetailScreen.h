@@ -16,7 +16,8 @@ class AsyncNotifier;
 // One customer: identity and status, contact and company details, credit
 // limit and usage, discount, notes and dates, with edit, delete and the
 // payment history. It draws from customerProvider(id) on every change and
-// keeps no state of its own.
+// keeps no state of its own; opening it, its refresh (F5, pulling down) and
+// showing it again after a failed load ask for the customer again.
 class CustomerDetailScreen : public QWidget
 {
     Q_OBJECT
@@ -46,6 +47,7 @@ private:
     QWidget *_buildCreditStat(const QString &label, const QString &value, const QColor &color, QWidget *parent);
     QWidget *_buildDiscountSection(const CustomerModel &customer, QWidget *parent);
     void _placeHeader();
+    QCoro::Task<> _handleRefresh();
 
     QCoro::Task<> _showDeleteConfirmation(CustomerModel customer);
     QCoro::Task<> _deleteCustomer(CustomerModel customer);

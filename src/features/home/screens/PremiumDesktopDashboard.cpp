@@ -9,6 +9,7 @@
 #include "core/utils/Clock.h"
 #include "core/utils/Formatters.h"
 #include "core/utils/UncaughtErrors.h"
+#include "core/widgets/ShownAgain.h"
 #include "core/widgets/SkeletonBlock.h"
 #include "core/widgets/SkeletonPulse.h"
 #include "core/widgets/WidgetKit.h"
@@ -16,6 +17,7 @@
 #include "features/home/screens/DashboardParts.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "features/sale/screens/DashboardStatsNote.h"
+#include "features/sale/screens/FailedLoadParts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -184,6 +186,7 @@ PremiumDesktopDashboard::PremiumDesktopDashboard(ProviderContainer &container, Q
     refreshAll();
     // Loads right after the page is set up, never while it is being built.
     QTimer::singleShot(0, this, [this] { _refreshDashboard(); });
+    ShownAgain::watch(this, [this] { _onShownAgain(); });
 }
 
 PremiumDesktopDashboard::~PremiumDesktopDashboard() = default;
@@ -393,6 +396,12 @@ void PremiumDesktopDashboard::_refreshDashboard()
     // Side by side: neither load waits for the other.
     runUnawaited(m_sales.loadSales());
     runUnawaited(m_stats.fetchStats());
+}
+
+void PremiumDesktopDashboard::_onShownAgain()
+{
+    if (failed_load::lastFailed(m_sales.state()) || failed_load::lastFailed(m_stats.state()))
+        _refreshDashboard();
 }
 
 void PremiumDesktopDashboard::_updateHeader()

@@ -23,7 +23,8 @@ class StatCard;
 
 // The dashboard: a greeting for the shop, today's figures, four shortcuts
 // and the latest sales. Loads the shared sale list and figures once, after
-// the page is first shown, and again on refresh.
+// the page is first shown, and again on refresh or when it is shown again
+// after either failed to load.
 class PremiumDesktopDashboard : public QWidget
 {
     Q_OBJECT
@@ -54,6 +55,7 @@ private:
     QWidget *_buildLoadingState();
     QWidget *_buildEmptyState();
     void _refreshDashboard();
+    void _onShownAgain();
     void _updateHeader();
     void _updateRefreshButton();
     void _updateStats();

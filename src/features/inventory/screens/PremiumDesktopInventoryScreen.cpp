@@ -15,13 +15,16 @@
 #include "core/widgets/PullToRefresh.h"
 #include "core/widgets/WidgetKit.h"
 #include "core/widgets/SearchField.h"
+#include "core/widgets/ShownAgain.h"
 #include "features/inventory/screens/InventoryScreenParts.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "features/sale/screens/DashboardStatsNote.h"
+#include "features/sale/screens/FailedLoadParts.h"
 #include "features/shared/providers/CatalogueProviders.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
@@ -85,6 +88,7 @@ PremiumDesktopInventoryScreen::PremiumDesktopInventoryScreen(ProviderContainer &
         m_list.loadProducts();
         m_stats.fetchStats();
     });
+    ShownAgain::watch(this, [this] { _onShownAgain(); });
 }
 
 PremiumDesktopInventoryScreen::~PremiumDesktopInventoryScreen() = default;
@@ -266,7 +270,18 @@ void PremiumDesktopInventoryScreen::_applyFilter(const QString &key)
 
 QCoro::Task<> PremiumDesktopInventoryScreen::_handleRefresh()
 {
+    // The header's count and low-stock badge are the day's figures, not the
+    // list: both are asked, side by side.
+    QCoro::Task<> stats = m_stats.fetchStats();
     co_await m_list.loadProducts();
+    co_await stats;
+}
+
+void PremiumDesktopInventoryScreen::_onShownAgain()
+{
+    failed_load::askAgain(m_list, {.lowStockOnly = m_selectedFilter == QLatin1String("low_stock"),
+                                   .search = m_searchField->lineEdit()->text()});
+    failed_load::askAgain(m_stats);
 }
 
 void PremiumDesktopInventoryScreen::_openProduct(const ProductModel &product)

@@ -57,7 +57,8 @@ public:
     EmptyView *emptyView() const { return m_emptyView; }
     QWidget *currentContent() const;
 
-    // Reloads page 1 of the list (the grid's pull-to-refresh).
+    // Reloads page 1 of the list and the header's figures (the grid's
+    // pull-to-refresh, F5 and "Retry").
     QCoro::Task<> _handleRefresh();
 
 private:
@@ -68,6 +69,8 @@ private:
     QWidget *_buildBody();
     void _onListChanged();
     void _onStatsChanged();
+    // Asks again for the list or the figures when their last load failed.
+    void _onShownAgain();
     void _onScroll(int position);
     void _handleSearch(const QString &text);
     void _applyFilter(const QString &key);

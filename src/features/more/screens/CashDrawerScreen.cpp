@@ -23,8 +23,10 @@
 #include "core/widgets/FloatingButtonRoom.h"
 #include "core/widgets/KeptWrite.h"
 #include "core/widgets/LazyListView.h"
+#include "core/widgets/ShownAgain.h"
 #include "core/widgets/SnackBar.h"
 #include "core/widgets/WidgetKit.h"
+#include "features/shared/providers/ShopDataChanges.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -265,6 +267,25 @@ CashDrawerScreen::CashDrawerScreen(ProviderContainer &container, QWidget *parent
     layout->addWidget(new AdaptiveScaffold(_buildAppBar(), body, buttons));
     _redraw();
     runUnawaited(_loadCashDrawerData());
+    connect(&container.read(shopDataChangesProvider), &ShopDataChanges::changed, this,
+            &CashDrawerScreen::_onShopDataChanged);
+    ShownAgain::watch(this, [this] {
+        if (m_stale)
+            runUnawaited(_loadCashDrawerData());
+    });
+}
+
+// Cash-book entries, sales and expenses move the day's cash. A load of our own
+// already running is left to show them: our own entry is told just after the
+// reload it started.
+void CashDrawerScreen::_onShopDataChanged(const ShopDataChange &change)
+{
+    if (!change.has(ShopDataChange::Cashbook))
+        return;
+    if (!isVisible())
+        m_stale = true;
+    else if (m_runningLoads == 0)
+        runUnawaited(_loadCashDrawerData());
 }
 
 namespace {
@@ -457,14 +478,18 @@ QCoro::Task<> CashDrawerScreen::_loadCashDrawerData()
     ApiClient &client = m_client;
     const quint64 load = ++m_loadNumber;
     ++m_runningLoads;
+    m_stale = false;
     const QString day = m_selectedDay.date().toString(QStringLiteral("yyyy-MM-dd"));
 
-    // The opening balance is best effort: any failure reads 0.
+    // The opening balance is best effort: any failure reads 0 (and is asked
+    // again when the page is shown again).
     double opening = 0.0;
+    bool openingRead = false;
     try {
         const Query query = dateQuery(day);
         const ApiResponse reply = co_await client.get(QStringLiteral("/cashflow/opening-balance/"), query);
         opening = cash_drawer::parseDouble(json::member(reply.data, "opening_balance"));
+        openingRead = true;
     } catch (...) {
     }
     if (!self)
@@ -491,6 +516,8 @@ QCoro::Task<> CashDrawerScreen::_loadCashDrawerData()
     --m_runningLoads;
     if (load != m_loadNumber)
         co_return; // a later load owns the day shown
+    if (failure || !openingRead)
+        m_stale = true;
     if (failure) {
         SnackBar::error(this, QStringLiteral("Error loading cash drawer: ") + getErrorMessage(failure));
         co_return;

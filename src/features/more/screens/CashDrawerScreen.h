@@ -15,6 +15,7 @@ class LazyListView;
 class ProviderContainer;
 class QLabel;
 class QToolButton;
+struct ShopDataChange;
 
 // The cash of one day: the opening balance the backend reports, the day's
 // cash movements in two lists (cash sales and cash-book money in; cash-book
@@ -23,6 +24,8 @@ class QToolButton;
 // cash book for the day shown. It reads and posts through the shared client
 // itself and keeps what it shows only while open. The same entry posted
 // again after an unknown outcome goes under the same "Idempotency-Key".
+// A change of the cash book (or of the sales and expenses) reloads the day
+// while the page shows, or once it is shown again; so does a failed load.
 class CashDrawerScreen : public QWidget
 {
     Q_OBJECT
@@ -52,6 +55,7 @@ private:
     enum Item { openingItem, moneyInHeading, moneyInRow, moneyOutHeading, moneyOutRow, netItem, closingItem };
 
     QCoro::Task<> _loadCashDrawerData();
+    void _onShopDataChanged(const ShopDataChange &change);
     QCoro::Task<> _selectDate();
     QCoro::Task<> _showCashflowDialog(bool moneyIn);
     QCoro::Task<> _submitCashflow(bool moneyIn, QString description, double amount);
@@ -69,6 +73,7 @@ private:
     CashDrawerDay m_day;
     quint64 m_loadNumber = 0;
     int m_runningLoads = 0;
+    bool m_stale = false; // to load again when shown again
     RetryKey m_entryKey;
     Json m_keyedEntry; // the entry m_entryKey was drawn for
 

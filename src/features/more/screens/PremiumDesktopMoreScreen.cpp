@@ -10,10 +10,12 @@
 #include "core/utils/Formatters.h"
 #include "core/utils/HapticsUtil.h"
 #include "core/widgets/BusySpinner.h"
+#include "core/widgets/ShownAgain.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/auth/providers/AuthProviders.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "features/sale/screens/DashboardStatsNote.h"
+#include "features/sale/screens/FailedLoadParts.h"
 #include "features/shared/providers/CustomerProviders.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -595,6 +597,7 @@ PremiumDesktopMoreScreen::PremiumDesktopMoreScreen(ProviderContainer &container,
     _onAuthChanged();
     _updateQuickStats();
     QTimer::singleShot(0, this, [this] { m_stats.fetchStats(); });
+    ShownAgain::watch(this, [this] { _onShownAgain(); });
 }
 
 PremiumDesktopMoreScreen::~PremiumDesktopMoreScreen() = default;
@@ -785,6 +788,12 @@ QWidget *PremiumDesktopMoreScreen::_buildLogoutSection()
     row->addLayout(texts, 1);
     row->addWidget(new LogoutButton([this] { _signOut(); }, card));
     return card;
+}
+
+void PremiumDesktopMoreScreen::_onShownAgain()
+{
+    failed_load::askAgain(m_stats);
+    failed_load::askAgain(m_creditors);
 }
 
 void PremiumDesktopMoreScreen::_onAuthChanged()

@@ -36,6 +36,8 @@ private:
     QWidget *_buildLogoutSection();
     void _onAuthChanged();
     void _updateQuickStats();
+    // Asks again for the quick figures whose last load failed.
+    void _onShownAgain();
     void _pushRoute(const QString &route);
     QCoro::Task<> _signOut();
 

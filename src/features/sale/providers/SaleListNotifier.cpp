@@ -15,6 +15,7 @@ QCoro::Task<> SaleListNotifier::loadSales(std::optional<QDateTime> startDate, st
 {
     QPointer self(this);
     const quint64 generation = ++m_generation;
+    m_filters = Filters{startDate, endDate, search, createdById};
     setState(state().copyWith(std::nullopt, true));
     SalesQuery query;
     query.startDate = std::move(startDate);
@@ -32,4 +33,11 @@ QCoro::Task<> SaleListNotifier::loadSales(std::optional<QDateTime> startDate, st
         if (self && generation == m_generation)
             setState(state().copyWith(std::nullopt, false, getErrorMessage(std::current_exception())));
     }
+}
+
+QCoro::Task<> SaleListNotifier::reload()
+{
+    Filters filters = m_filters;
+    return loadSales(std::move(filters.startDate), std::move(filters.endDate), std::move(filters.search),
+                     std::move(filters.createdById));
 }

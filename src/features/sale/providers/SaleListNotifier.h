@@ -25,8 +25,19 @@ public:
                             std::optional<QDateTime> endDate = std::nullopt,
                             std::optional<QString> search = std::nullopt,
                             std::optional<QString> createdById = std::nullopt);
+    // The first page again with the filters of the latest load.
+    QCoro::Task<> reload();
 
 private:
+    struct Filters
+    {
+        std::optional<QDateTime> startDate;
+        std::optional<QDateTime> endDate;
+        std::optional<QString> search;
+        std::optional<QString> createdById;
+    };
+
     SaleService &m_service;
     quint64 m_generation = 0;
+    Filters m_filters;
 };

@@ -10,10 +10,12 @@
 #include "core/widgets/EmptyView.h"
 #include "core/widgets/LazyGridView.h"
 #include "core/widgets/SearchField.h"
+#include "core/widgets/ShownAgain.h"
 #include "core/widgets/SkeletonPulse.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/sale/providers/SaleProviders.h"
 #include "features/sale/screens/CartPanelParts.h"
+#include "features/sale/screens/FailedLoadParts.h"
 #include "features/sale/screens/SaleScreenParts.h"
 #include "features/shared/providers/CatalogueProviders.h"
 #include "features/shared/providers/CustomerProviders.h"
@@ -21,6 +23,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -104,6 +107,7 @@ PremiumDesktopSaleScreen::PremiumDesktopSaleScreen(ProviderContainer &container,
 
     // Once per screen: the whole catalogue, as the "All Products" chip asks.
     QTimer::singleShot(0, this, [this] { m_list.loadProducts(); });
+    ShownAgain::watch(this, [this] { _onShownAgain(); });
 }
 
 PremiumDesktopSaleScreen::~PremiumDesktopSaleScreen() = default;
@@ -292,6 +296,12 @@ void PremiumDesktopSaleScreen::_onCartChanged()
         }
     }
     m_cartPanel->setCart(cart);
+}
+
+void PremiumDesktopSaleScreen::_onShownAgain()
+{
+    failed_load::askAgain(m_list, {.categoryId = m_selectedCategory, .search = m_searchField->lineEdit()->text()});
+    failed_load::askAgain(m_categories);
 }
 
 void PremiumDesktopSaleScreen::_handleSearch(const QString &text)

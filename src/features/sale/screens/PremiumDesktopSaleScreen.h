@@ -74,6 +74,9 @@ private:
     void _onListChanged();
     void _onCategoriesChanged();
     void _onCartChanged();
+    // A till whose catalogue or categories failed to load asks again; one
+    // that shows them keeps its grid, scroll place and search.
+    void _onShownAgain();
     void _rebuildChips(const QList<CategoryModel> &categories);
     void _updateChipSelection();
     void _openHistory();

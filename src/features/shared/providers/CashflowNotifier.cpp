@@ -8,8 +8,14 @@ CashflowNotifier::CashflowNotifier(CashflowService &service, QObject *parent)
 
 QCoro::Task<> CashflowNotifier::loadCashflows(CashflowFilters filters)
 {
+    m_filters = filters;
     CashflowService &service = m_service;
     return _load([&service, filters] { return service.getCashflows(filters); });
+}
+
+QCoro::Task<> CashflowNotifier::reload()
+{
+    return loadCashflows(m_filters);
 }
 
 QCoro::Task<std::optional<CashflowModel>> CashflowNotifier::createCashflow(Json body,

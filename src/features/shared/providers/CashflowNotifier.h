@@ -18,6 +18,8 @@ public:
 
     // Never raises: a failure becomes the error state.
     QCoro::Task<> loadCashflows(CashflowFilters filters = {});
+    // The entries again with the filters of the latest load.
+    QCoro::Task<> reload();
     // The created entry, or none when the creation failed (lastWriteFailure()
     // says why; a kept write leaves the list as it is).
     QCoro::Task<std::optional<CashflowModel>> createCashflow(Json body,
@@ -26,4 +28,5 @@ public:
 
 private:
     CashflowService &m_service;
+    CashflowFilters m_filters;
 };

@@ -19,6 +19,11 @@ QCoro::Task<> CustomerListNotifier::loadCustomers(bool refresh)
             co_return;
         setState(state().copyWith(std::nullopt, true));
     }
+    co_await _loadAll();
+}
+
+QCoro::Task<> CustomerListNotifier::_loadAll()
+{
     const int generation = _supersede(false);
     QPointer self(this);
     try {
@@ -58,7 +63,7 @@ QCoro::Task<> CustomerListNotifier::loadMore()
 QCoro::Task<> CustomerListNotifier::search(QString query)
 {
     setState(state().copyWith(std::nullopt, true));
-    const int generation = _supersede(false);
+    const int generation = _supersede(false, query);
     QPointer self(this);
     try {
         QList<CustomerModel> found = co_await m_service.searchCustomers(std::move(query));
@@ -97,10 +102,21 @@ QCoro::Task<> CustomerListNotifier::_loadActive()
     }
 }
 
-int CustomerListNotifier::_supersede(bool activeOnly)
+int CustomerListNotifier::_supersede(bool activeOnly, std::optional<QString> search)
 {
     m_activeOnly = activeOnly;
+    m_search = std::move(search);
     return ++m_generation;
+}
+
+QCoro::Task<> CustomerListNotifier::reload()
+{
+    if (m_search)
+        return search(*m_search);
+    if (m_activeOnly)
+        return _loadActive();
+    setState(state().copyWith(std::nullopt, true));
+    return _loadAll();
 }
 
 void CustomerListNotifier::_fail(std::exception_ptr failure)

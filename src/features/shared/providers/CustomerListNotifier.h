@@ -30,6 +30,9 @@ public:
     // true: the first page of active customers, and active ones only on the
     // pages after it; false: loadCustomers(true). Returns at once.
     void filterActive(bool activeOnly);
+    // The latest search, active-only page or full page 1 again, keeping the
+    // rows shown until the answer replaces them.
+    QCoro::Task<> reload();
 
     // Local changes only (no request); each clears the error.
     void addCustomer(const CustomerModel &customer);
@@ -39,10 +42,12 @@ public:
 private:
     QCoro::Task<> _loadActive();
     // Starts a request that replaces the rows; answers to earlier ones are dropped.
-    int _supersede(bool activeOnly);
+    int _supersede(bool activeOnly, std::optional<QString> search = std::nullopt);
+    QCoro::Task<> _loadAll();
     void _fail(std::exception_ptr failure);
 
     CustomerService &m_service;
     int m_generation = 0; // bumped by every request that replaces the rows
     bool m_activeOnly = false;
+    std::optional<QString> m_search; // the text of the search shown
 };

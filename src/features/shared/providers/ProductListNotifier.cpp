@@ -118,6 +118,11 @@ QCoro::Task<> ProductListNotifier::clearFilters()
     return loadProducts();
 }
 
+QCoro::Task<> ProductListNotifier::reload()
+{
+    return loadProducts({.categoryId = m_categoryId, .search = m_search});
+}
+
 void ProductListNotifier::addProduct(const ProductModel &product)
 {
     QList<ProductModel> products;

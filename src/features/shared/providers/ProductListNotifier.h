@@ -39,6 +39,8 @@ public:
     QCoro::Task<> filterByCategory(qint64 categoryId);
     QCoro::Task<> filterByLowStock();
     QCoro::Task<> clearFilters();
+    // Page 1 again with the stored search, category and low-stock flag.
+    QCoro::Task<> reload();
 
     // Local changes, no request.
     void addProduct(const ProductModel &product);

@@ -12,6 +12,7 @@ SupplierListNotifier::SupplierListNotifier(SupplierService &service, QObject *pa
 QCoro::Task<> SupplierListNotifier::loadSuppliers(SupplierFilters filters)
 {
     const quint64 load = ++m_latestLoad;
+    m_filters = filters;
     setState(SupplierListValue::loading());
     QPointer self(this);
     std::optional<SupplierListValue> settled;
@@ -27,6 +28,11 @@ QCoro::Task<> SupplierListNotifier::loadSuppliers(SupplierFilters filters)
 QCoro::Task<> SupplierListNotifier::refresh()
 {
     return loadSuppliers();
+}
+
+QCoro::Task<> SupplierListNotifier::reload()
+{
+    return loadSuppliers(m_filters);
 }
 
 QCoro::Task<> SupplierListNotifier::createSupplier(Json data, std::optional<QString> idempotencyKey)

@@ -36,6 +36,8 @@ public:
     // Never throws: a failure becomes the error state.
     QCoro::Task<> loadSuppliers(SupplierFilters filters = {});
     QCoro::Task<> refresh();
+    // The latest load again, with its filters.
+    QCoro::Task<> reload();
     QCoro::Task<> createSupplier(Json data, std::optional<QString> idempotencyKey = std::nullopt);
     QCoro::Task<> updateSupplier(QString id, Json data);
     QCoro::Task<> deleteSupplier(QString id);
@@ -44,4 +46,5 @@ public:
 private:
     SupplierService &m_service;
     quint64 m_latestLoad = 0;
+    SupplierFilters m_filters; // of the latest load
 };

@@ -9,6 +9,7 @@
 #include "core/utils/ErrorMessages.h"
 #include "core/utils/Exceptions.h"
 #include "core/utils/Formatters.h"
+#include "core/utils/UncaughtErrors.h"
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppBar.h"
 #include "core/widgets/AppDialog.h"
@@ -20,6 +21,8 @@
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/KeptWrite.h"
 #include "core/widgets/PagedListView.h"
+#include "core/widgets/PullToRefresh.h"
+#include "core/widgets/ShownAgain.h"
 #include "core/widgets/SnackBar.h"
 #include "core/widgets/TappableFrame.h"
 #include "core/widgets/WidgetKit.h"
@@ -294,6 +297,7 @@ SuppliersScreen::SuppliersScreen(ProviderContainer &container, QWidget *parent)
     _showBalanceBadge();
     // All suppliers, even when the shared list already holds some.
     QTimer::singleShot(0, this, [this] { m_suppliers.loadSuppliers(); });
+    ShownAgain::watch(this, [this] { _askAgainWhatFailed(); });
 }
 
 QWidget *SuppliersScreen::_buildAppBar()
@@ -312,7 +316,7 @@ QWidget *SuppliersScreen::_buildAppBar()
     m_filterButton->setObjectName(QStringLiteral("activeFilterButton"));
     _showFilterButton();
     QToolButton *refresh = bar->addAction(QStringLiteral("refresh"), QStringLiteral("Refresh"),
-                                          [this] { m_suppliers.loadSuppliers(); });
+                                          [this] { runUnawaited(m_listView->pullToRefresh()->refresh()); });
     refresh->setObjectName(QStringLiteral("refreshButton"));
     return bar;
 }
@@ -383,7 +387,8 @@ QWidget *SuppliersScreen::currentContent() const
 void SuppliersScreen::_showBalanceBadge()
 {
     const AsyncValue<QList<SupplierModel>> &value = m_withBalance.value();
-    const bool anyone = !value.isLoading() && !value.hasError() && value.hasValue() && !value.value().isEmpty();
+    // While the balances are asked again the last count stays.
+    const bool anyone = !value.hasError() && value.hasValue() && !value.value().isEmpty();
     m_balanceButton->setVisible(anyone);
     if (anyone)
         m_balanceButton->setCount(value.value().size());
@@ -430,7 +435,16 @@ void SuppliersScreen::_toggleActiveFilter()
 
 QCoro::Task<> SuppliersScreen::_handleRefresh()
 {
+    m_withBalance.invalidate();
     co_await m_suppliers.loadSuppliers();
+}
+
+void SuppliersScreen::_askAgainWhatFailed()
+{
+    if (m_suppliers.state().hasError())
+        runUnawaited(m_suppliers.reload());
+    if (m_withBalance.value().hasError())
+        m_withBalance.invalidate();
 }
 
 void SuppliersScreen::_handleMenuAction(const QString &action, const SupplierModel &supplier)

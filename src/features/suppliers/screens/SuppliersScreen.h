@@ -26,7 +26,8 @@ class AsyncNotifier;
 // chat links, the detail dialog, the add and edit forms, deletion and the
 // status change. It keeps no suppliers of its own: it drives
 // supplierListProvider (every change reloads the whole list) and shows
-// suppliersWithBalanceProvider.
+// suppliersWithBalanceProvider. Its refresh (button, F5, pull) asks both
+// again; shown again after a failed load, it asks again what failed.
 class SuppliersScreen : public QWidget
 {
     Q_OBJECT
@@ -57,6 +58,7 @@ private:
     void _onSearchChanged(const QString &text);
     void _toggleActiveFilter();
     QCoro::Task<> _handleRefresh();
+    void _askAgainWhatFailed();
     QWidget *_buildAppBar();
     QWidget *_buildBody();
     void _buildSupplierList();
