@@ -336,6 +336,57 @@ private Q_SLOTS:
         }
     }
 
+    // A debt taken on elsewhere (the till) shows after the page's refresh.
+    void aRefreshAsksWhoOwesAgain()
+    {
+        f().seed(1, QStringLiteral("Owes "), Json{{"current_credit", 500}});
+        const QString clear = f().add(Json{{"name", "Clear"}});
+        CustomersScreen *screen = f().openLoadedList();
+        auto &withCredit = f().container().read(customersWithCreditProvider);
+        QTRY_VERIFY(!withCredit.value().isLoading());
+        QCOMPARE(screen->creditBadgeText(), QStringLiteral("1"));
+
+        f().customers().update(clear, Json{{"current_credit", "2000.00"}}, true);
+        testing::await(screen->pullToRefresh()->refresh());
+        QTRY_VERIFY(!withCredit.value().isLoading());
+        QCOMPARE(screen->creditBadgeText(), QStringLiteral("2"));
+    }
+
+    // The page kept by the shell asks again, when shown, for what failed to
+    // load; what loaded is not asked again.
+    void shownAgainAsksAgainForWhatFailed_data()
+    {
+        QTest::addColumn<bool>("listFails");
+        QTest::addColumn<bool>("creditFails");
+        QTest::newRow("the list failed") << true << false;
+        QTest::newRow("who owes failed") << false << true;
+        QTest::newRow("nothing failed") << false << false;
+    }
+
+    void shownAgainAsksAgainForWhatFailed()
+    {
+        QFETCH(bool, listFails);
+        QFETCH(bool, creditFails);
+        f().seed(2, QStringLiteral("Owes "), Json{{"current_credit", 500}});
+        auto &withCredit = f().container().read(customersWithCreditProvider);
+        if (creditFails)
+            f().backend().scriptOnce("GET", "/customers/", BackendReply::json(500, {{"detail", "boom"}}));
+        QTRY_VERIFY(!withCredit.value().isLoading());
+        if (listFails)
+            f().backend().scriptOnce("GET", "/customers/", BackendReply::json(503, {{"detail", "down"}}));
+        CustomersScreen *screen = f().openLoadedList();
+        QTRY_VERIFY(!f().list().state().isLoading);
+        QCOMPARE(bool(f().list().state().error), listFails);
+        const int asked = f().backend().requestCount("GET", "/customers/");
+
+        screen->hide();
+        screen->show();
+        QTRY_COMPARE(CustomerScreenFixture::cards(screen).size(), 2);
+        QTRY_VERIFY(screen->creditButton()->isVisibleTo(screen));
+        QCOMPARE(screen->creditBadgeText(), QStringLiteral("2"));
+        QCOMPARE(f().backend().requestCount("GET", "/customers/"), asked + int(listFails) + int(creditFails));
+    }
+
     void theCreditDialogShowsUsageAndOpensACustomer()
     {
         const QString over = f().add(Json{{"name", "Over"}, {"credit_limit", 1000}, {"current_credit", 1200}});

@@ -9,6 +9,7 @@
 #include "core/theme/AppTypography.h"
 #include "core/utils/DecimalText.h"
 #include "core/utils/Formatters.h"
+#include "core/utils/UncaughtErrors.h"
 #include "core/widgets/AdaptiveScaffold.h"
 #include "core/widgets/AppDialog.h"
 #include "core/widgets/CountBadgeButton.h"
@@ -19,9 +20,11 @@
 #include "core/widgets/ErrorView.h"
 #include "core/widgets/InitialAvatar.h"
 #include "core/widgets/PagedListView.h"
+#include "core/widgets/ShownAgain.h"
 #include "core/widgets/TappableFrame.h"
 #include "core/widgets/WidgetKit.h"
 #include "features/customers/screens/CustomerScreenParts.h"
+#include "features/sale/screens/FailedLoadParts.h"
 #include "features/shared/providers/CustomerProviders.h"
 
 #include <QHBoxLayout>
@@ -293,6 +296,7 @@ CustomersScreen::CustomersScreen(ProviderContainer &container, QWidget *parent)
     _showCreditButton();
     // Just after the first build: rows the shared list holds show meanwhile.
     QTimer::singleShot(0, this, [this] { m_customers.loadCustomers(); });
+    ShownAgain::watch(this, [this] { _onShownAgain(); });
 }
 
 QWidget *CustomersScreen::_buildAppBar()
@@ -422,9 +426,19 @@ void CustomersScreen::_showFilterButton()
     m_filterButton->setToolTip(m_activeOnly ? QStringLiteral("Show All") : QStringLiteral("Show Active Only"));
 }
 
+// Every figure the page shows: the rows and who owes (the credit button).
 QCoro::Task<> CustomersScreen::_handleRefresh()
 {
+    m_withCredit.invalidate();
     co_await m_customers.loadCustomers(true);
+}
+
+void CustomersScreen::_onShownAgain()
+{
+    const CustomerListState &list = m_customers.state();
+    if (!list.isLoading && list.error)
+        runUnawaited(m_customers.reload());
+    failed_load::askAgain(m_withCredit);
 }
 
 void CustomersScreen::_showCreditCustomersDialog(const QList<CustomerModel> &customers)

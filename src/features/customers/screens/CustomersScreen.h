@@ -48,6 +48,8 @@ private:
     void _onSearchChanged(const QString &text);
     void _toggleActiveFilter();
     QCoro::Task<> _handleRefresh();
+    // Shown again: what failed to load is asked again.
+    void _onShownAgain();
     void _showCreditCustomersDialog(const QList<CustomerModel> &customers);
     QWidget *_buildAppBar();
     QWidget *_buildBody();
