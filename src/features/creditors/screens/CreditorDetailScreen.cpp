@@ -22,6 +22,7 @@
 #include "features/creditors/screens/CreditorScreenParts.h"
 #include "features/creditors/screens/RecordPaymentSheet.h"
 #include "features/customers/screens/CustomerScreenParts.h"
+#include "features/sale/screens/FailedLoadParts.h"
 #include "features/shared/providers/CustomerProviders.h"
 
 #include <QHBoxLayout>
@@ -138,10 +139,8 @@ CreditorDetailScreen::CreditorDetailScreen(QString id, ProviderContainer &contai
     connect(&m_customer, &ProviderHolder::changed, this, &CreditorDetailScreen::_render);
     connect(&m_sales, &ProviderHolder::changed, this, &CreditorDetailScreen::_renderSales);
     ShownAgain::watch(this, [this] {
-        if (m_customer.value().hasError())
-            m_customer.invalidate();
-        if (m_sales.value().hasError())
-            m_sales.invalidate();
+        failed_load::askAgain(m_customer);
+        failed_load::askAgain(m_sales);
     });
     _render();
     _renderSales();

@@ -1,5 +1,6 @@
 #include "features/creditors/screens/RecordPaymentSheet.h"
 
+#include "core/state/AsyncNotifier.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppColors.h"
 #include "core/theme/AppTypography.h"
@@ -123,8 +124,8 @@ RecordPaymentSheet::RecordPaymentSheet(QString customerId, ProviderContainer &co
     buttons->addWidget(m_save, 2);
     column->addLayout(buttons);
 
-    connect(&container.read(customerProvider, m_customerId), &ProviderHolder::changed, this,
-            &RecordPaymentSheet::_showOutstanding);
+    m_customer = &container.read(customerProvider, m_customerId);
+    connect(m_customer, &ProviderHolder::changed, this, &RecordPaymentSheet::_showOutstanding);
     _showOutstanding();
 }
 
@@ -160,9 +161,8 @@ QString RecordPaymentSheet::fullAmountText(double currentCredit)
 
 void RecordPaymentSheet::_showOutstanding()
 {
-    const AsyncValue<CustomerModel> &customer = m_container.read(customerProvider, m_customerId).value();
-    if (customer.hasValue())
-        m_currentCredit = customer.value().currentCredit;
+    if (m_customer && m_customer->value().hasValue())
+        m_currentCredit = m_customer->value().value().currentCredit;
     m_outstanding->setText(QStringLiteral("Outstanding: ") + Formatters::currency(m_currentCredit));
 }
 

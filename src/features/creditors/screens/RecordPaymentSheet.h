@@ -3,6 +3,7 @@
 #include "core/services/RetryKey.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -13,6 +14,9 @@ class CustomInput;
 class ModalOverlay;
 class ProviderContainer;
 class QLabel;
+struct CustomerModel;
+template<class T>
+class AsyncNotifier;
 
 // The sheet on which a cashier records a payment against what a customer
 // owes: the amount (at most what is owed), an optional note, and the save,
@@ -49,6 +53,8 @@ private:
     QString m_customerId;
     double m_currentCredit = 0.0;
     ProviderContainer &m_container;
+    // Followed while open; gone when a sign-out drops the shop's holders.
+    QPointer<AsyncNotifier<CustomerModel>> m_customer;
     RetryKey m_key;
     bool m_saving = false;
 

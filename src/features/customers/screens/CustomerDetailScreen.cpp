@@ -18,6 +18,7 @@
 #include "core/widgets/ShownAgain.h"
 #include "core/widgets/SnackBar.h"
 #include "features/customers/screens/CustomerScreenParts.h"
+#include "features/sale/screens/FailedLoadParts.h"
 #include "features/shared/providers/CustomerProviders.h"
 
 #include <QHBoxLayout>
@@ -93,10 +94,7 @@ CustomerDetailScreen::CustomerDetailScreen(QString id, ProviderContainer &contai
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(&m_customer, &ProviderHolder::changed, this, &CustomerDetailScreen::_render);
-    ShownAgain::watch(this, [this] {
-        if (m_customer.value().hasError())
-            m_customer.invalidate();
-    });
+    ShownAgain::watch(this, [this] { failed_load::askAgain(m_customer); });
     _render();
 }
 

@@ -26,6 +26,7 @@
 #include "core/widgets/SnackBar.h"
 #include "core/widgets/TappableFrame.h"
 #include "core/widgets/WidgetKit.h"
+#include "features/sale/screens/FailedLoadParts.h"
 #include "features/suppliers/providers/SupplierProviders.h"
 #include "features/suppliers/screens/SupplierDetailDialog.h"
 #include "features/suppliers/screens/SupplierFormDialog.h"
@@ -443,8 +444,7 @@ void SuppliersScreen::_askAgainWhatFailed()
 {
     if (m_suppliers.state().hasError())
         runUnawaited(m_suppliers.reload());
-    if (m_withBalance.value().hasError())
-        m_withBalance.invalidate();
+    failed_load::askAgain(m_withBalance);
 }
 
 void SuppliersScreen::_handleMenuAction(const QString &action, const SupplierModel &supplier)
